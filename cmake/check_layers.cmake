@@ -1,0 +1,27 @@
+# Fails when a file includes something from a layer that it must not know. Run with `cmake -DROOT=<project> -P`.
+set(above_engine "ui|data|api|gameui|episode|lobby|commerce|minigame|devtools|app")
+set(above_content "canvas|engine|import3d|${above_engine}")
+
+function(forbid folder pattern)
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "^#include ${pattern}")
+    if(lines)
+      message(SEND_ERROR "${file}: ${lines}")
+    endif()
+  endforeach()
+endfunction()
+
+forbid(src/platform "\"(foundation|content|server|${above_content})/")
+forbid(src/foundation "\"(content|server|${above_content})/")
+forbid(src/content "\"(server|${above_content})/")
+forbid(src/canvas "\"(engine|import3d|server|${above_engine})/")
+forbid(src/engine "\"(import3d|server|${above_engine})/")
+forbid(src/import3d "\"(canvas|engine|server|${above_engine})/")
+forbid(server "\"(${above_content})/")
+
+string(REPLACE "|" ";" folders "foundation|content|${above_content}")
+list(TRANSFORM folders PREPEND src/)
+foreach(folder IN LISTS folders ITEMS server)
+  forbid(${folder} "<(SDL|GLES|EGL|pango|cairo|libav|libsw|curl)")
+endforeach()
