@@ -62,6 +62,8 @@ public:
     /// The target, or null. Not to be stored.
     T* Get() const { return *this ? m_target : nullptr; }
     explicit operator bool() const { return m_life && *m_life == Life::Alive; }
+    /// Whether `->` works: the target is alive, or was destroyed in this frame.
+    bool IsReachable() const { return m_life && *m_life != Life::Freed; }
     T* operator->() const { return &**this; }
     T& operator*() const {
         if (!IsReachable()) {
@@ -82,8 +84,6 @@ public:
 private:
     template <class>
     friend class Handle;
-
-    bool IsReachable() const { return m_life && *m_life != Life::Freed; }
 
     T* m_target = nullptr;
     std::shared_ptr<const Life> m_life;
