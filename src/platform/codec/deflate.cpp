@@ -1,0 +1,47 @@
+#include "platform/codec/deflate.h"
+
+#include <memory>
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include "platform/core/error.h"
+
+namespace quillora::inline platform {
+
+Bytes Deflate(ByteView data) {
+    uLongf size = compressBound(data.size());
+    Bytes stream(size);
+    if (compress(stream.data(), &size, data.data(), data.size()) != Z_OK) {
+        throw Error("the data could not be compressed");
+    }
+    stream.resize(size);
+    return stream;
+}
+
+Bytes Inflate(ByteView stream, size_t maxSize) {
+    constexpr uInt STEP = 64 * 1024;
+    z_stream state{};
+    state.next_in = stream.data();
+    state.avail_in = static_cast<uInt>(stream.size());
+    int status = inflateInit(&state);
+    const std::unique_ptr<z_stream, decltype(&inflateEnd)> cleanUp(&state, inflateEnd);
+
+    Bytes data;
+    while (status == Z_OK && state.total_out <= maxSize) {
+        data.resize(state.total_out + STEP);
+        state.next_out = data.data() + state.total_out;
+        state.avail_out = STEP;
+        status = inflate(&state, Z_NO_FLUSH);
+    }
+    if (state.total_out > maxSize) {
+        throw Error("the compressed data expands to more than {} bytes", maxSize);
+    }
+    if (status != Z_STREAM_END) {
+        throw Error("the compressed data is damaged: {}", state.msg ? state.msg : "it ends early");
+    }
+    data.resize(state.total_out);
+    return data;
+}
+
+}  // namespace quillora::inline platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/core/bytes.h"
+
+namespace quillora::inline platform {
+
+/// The Rijndael cipher in CBC mode with equal key and block sizes of 128 or 256 bits. The 256-bit block is not part of
+/// AES, so OpenSSL does not offer it.
+class Rijndael {
+public:
+    /// Raises an Error unless the key and the vector both have `blockSize` bytes, 16 or 32.
+    Rijndael(size_t blockSize, ByteView key, ByteView initVector);
+
+    /// Pads with zeros up to a whole block; whole blocks get no padding.
+    Bytes Encrypt(ByteView plain) const;
+    /// Keeps the padding. Raises an Error unless the data is whole blocks.
+    Bytes Decrypt(ByteView cipher) const;
+
+private:
+    static constexpr size_t MAX_BLOCK_SIZE = 32;
+    static constexpr size_t MAX_ROUNDS = 14;
+    using Block = std::array<uint8_t, MAX_BLOCK_SIZE>;
+
+    void ExpandKey(ByteView key);
+    void AddRoundKey(Block& state, size_t round) const;
+    void EncryptBlock(Block& state) const;
+    void DecryptBlock(Block& state) const;
+
+    size_t m_blockSize;
+    size_t m_rounds;
+    Block m_initVector{};
+    /// For each byte of a block, the place that the row shift takes it from.
+    Block m_shiftSource{};
+    std::array<uint8_t, (MAX_ROUNDS + 1) * MAX_BLOCK_SIZE> m_roundKeys{};
+};
+
+}  // namespace quillora::inline platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/bytes.h"
+
+namespace quillora::inline platform {
+
+/// Header fields in order. Names match whatever their case.
+class HttpHeaders {
+public:
+    using Field = std::pair<std::string, std::string>;
+
+    HttpHeaders() = default;
+    HttpHeaders(std::initializer_list<Field> fields);
+
+    /// Replaces the field in place, or appends it. Control characters are dropped, so that a value which came from
+    /// outside cannot add fields of its own.
+    void Set(std::string_view name, std::string_view value);
+    std::optional<std::string> Get(std::string_view name) const;
+    bool Has(std::string_view name) const { return Get(name).has_value(); }
+
+    bool empty() const { return m_fields.empty(); }
+    auto begin() const { return m_fields.begin(); }
+    auto end() const { return m_fields.end(); }
+
+private:
+    std::vector<Field> m_fields;
+};
+
+struct HttpRequest {
+    /// An http, https or file URL.
+    std::string url;
+    /// With a body the request is a POST, form-encoded unless "Content-Type" says otherwise; without one, a GET.
+    std::optional<Bytes> body;
+    HttpHeaders headers;
+};
+
+struct HttpResponse {
+    std::string Text() const { return std::string(AsText(body)); }
+
+    /// Empty on success. A status of 300 or more is a failure too, whose headers and body can still be read.
+    std::string error;
+    /// 0 when no reply came.
+    int status = 0;
+    HttpHeaders headers;
+    Bytes body;
+};
+
+}  // namespace quillora::inline platform

@@ -1,0 +1,126 @@
+#include "platform/net/http_transfer.h"
+
+#include <algorithm>
+
+#include "platform/core/build_info.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
+#include "platform/net/url.h"
+
+namespace quillora::inline platform {
+namespace {
+
+constexpr size_t MAX_BODY_SIZE = INT32_MAX;
+/// A reply's announced length is believed this far when making room for it.
+constexpr curl_off_t MAX_RESERVED_SIZE = 64 << 20;
+constexpr long MAX_REDIRECTS = 5;
+constexpr long RECEIVE_BUFFER_SIZE = 256 << 10;
+constexpr int FIRST_FAILURE_STATUS = 300;
+
+}  // namespace
+
+CURL* HttpTransfer::Begin() {
+    if (m_request.url.starts_with(FILE_URL_PREFIX)) {
+        ReadLocalFile();
+        return nullptr;
+    }
+    const std::optional<Url> url = Url::Parse(m_request.url);
+    m_handle.reset(url ? curl_easy_init() : nullptr);
+    CURL* handle = m_handle.get();
+    if (!handle) {
+        response.error = "not a valid address";
+        return nullptr;
+    }
+    curl_easy_setopt(handle, CURLOPT_URL, ReplaceAll(m_request.url, " ", "%20").c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, fmt::format("Quillora/{}", BuildVersion()).c_str());
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_SIZE);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_errorText.data());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+    SetHeaders();
+
+    if (url->IsLoopback()) {
+        curl_easy_setopt(handle, CURLOPT_PROXY, "");
+        // Connecting costs nothing here, while an idle connection would hold one of a local server's few threads.
+        curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
+    }
+    if (m_request.body) {
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body->size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, m_request.body->empty() ? "" : AsText(*m_request.body).data());
+    } else if (!m_request.headers.Has("Authorization")) {
+        // Tokens and posted passwords go only to the address that the caller chose.
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, url->scheme == "https" ? "https" : "http,https");
+    }
+    return handle;
+}
+
+void HttpTransfer::SetHeaders() {
+    curl_slist* list = curl_slist_append(nullptr, "Expect:");
+    for (const auto& [name, value] : m_request.headers) {
+        // To libcurl, "Name:" removes a field and "Name;" sends it empty.
+        list = curl_slist_append(list, (Trim(value).empty() ? name + ";" : name + ": " + value).c_str());
+    }
+    m_headerList.reset(list);
+    curl_easy_setopt(m_handle.get(), CURLOPT_HTTPHEADER, list);
+}
+
+void HttpTransfer::ReadLocalFile() {
+    try {
+        response.body = ReadFile(LocalPathOf(m_request.url));
+        response.status = 200;
+    } catch (const std::exception& error) {
+        response.error = error.what();
+    }
+}
+
+void HttpTransfer::Finish(CURLcode result) {
+    long status = 0;
+    curl_easy_getinfo(m_handle.get(), CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    if (result != CURLE_OK) {
+        response.error = m_errorText[0] ? m_errorText.data() : curl_easy_strerror(result);
+    } else if (status >= FIRST_FAILURE_STATUS) {
+        response.error = fmt::format("HTTP status {}", status);
+    }
+    m_handle.reset();
+}
+
+size_t HttpTransfer::OnBody(char* data, size_t, size_t count, void* self) {
+    auto& transfer = *static_cast<HttpTransfer*>(self);
+    Bytes& body = transfer.response.body;
+    if (body.size() + count > MAX_BODY_SIZE) {
+        return 0;
+    }
+    curl_off_t announced = 0;
+    curl_easy_getinfo(transfer.m_handle.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    try {
+        body.reserve(std::clamp<curl_off_t>(announced, 0, MAX_RESERVED_SIZE));
+        const ByteView piece = AsBytes({data, count});
+        body.insert(body.end(), piece.begin(), piece.end());
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    if (announced > 0) {
+        transfer.progress = static_cast<float>(body.size()) / static_cast<float>(announced);
+    }
+    return count;
+}
+
+size_t HttpTransfer::OnHeader(char* data, size_t, size_t count, void* self) {
+    HttpHeaders& headers = static_cast<HttpTransfer*>(self)->response.headers;
+    const std::string_view line(data, count);
+    if (line.starts_with("HTTP/")) {
+        headers = {};  // Only the last reply of a redirect counts.
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+        headers.Set(line.substr(0, colon), Trim(line.substr(colon + 1)));
+    }
+    return count;
+}
+
+}  // namespace quillora::inline platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// These calls block, so they belong on a thread of their own; a stop request ends the wait.
+namespace quillora::inline platform {
+
+/// Owns a socket's descriptor.
+class Socket {
+public:
+    explicit Socket(int descriptor) : m_descriptor(descriptor) {}
+    Socket(Socket&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    Socket& operator=(Socket&& other) noexcept {
+        std::swap(m_descriptor, other.m_descriptor);
+        return *this;
+    }
+    ~Socket();
+
+    int Descriptor() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+/// One end of a TCP connection.
+class TcpConnection {
+public:
+    explicit TcpConnection(Socket socket) : m_socket(std::move(socket)) {}
+
+    /// Connects to a port of this machine, or raises an Error.
+    static TcpConnection ToLoopback(std::uint16_t port);
+
+    /// What has arrived, at most `maxSize` bytes; empty once the peer has left or on a stop request.
+    std::string Read(size_t maxSize, const std::stop_token& stop = {});
+    /// False when the peer has left.
+    bool Write(std::string_view data);
+
+private:
+    Socket m_socket;
+};
+
+/// Listens on every IPv4 address of this machine.
+class TcpListener {
+public:
+    /// Port 0 takes a free one. Raises an Error when the port cannot be had.
+    explicit TcpListener(std::uint16_t port);
+
+    std::uint16_t Port() const;
+    /// The next client; nothing on a stop request, after which the listener is closed. Raises an Error on failure.
+    std::optional<TcpConnection> Accept(const std::stop_token& stop = {});
+
+private:
+    Socket m_socket;
+};
+
+}  // namespace quillora::inline platform

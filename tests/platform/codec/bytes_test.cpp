@@ -1,0 +1,112 @@
+#include <gmock/gmock.h>
+
+#include "platform/codec/base64.h"
+#include "platform/codec/charset.h"
+#include "platform/codec/deflate.h"
+#include "platform/codec/digest.h"
+#include "platform/codec/pattern.h"
+#include "platform/codec/rijndael.h"
+#include "platform/codec/secrets.h"
+#include "platform/codec/zip.h"
+#include "platform/core/error.h"
+#include "support/runtime_test.h"
+
+namespace quillora::test {
+namespace {
+
+TEST(Rijndael, MatchesKnownAnswersForBothBlockSizes) {
+    struct Case {
+        std::string key, vector, plain, cipher;
+    };
+    const Case cases[] = {{"0123456789abcdef0123456789abcdef", "ABCD1234-EFGH5678-IJKL9012-MNOP3",
+                           "The quick brown fox jumps over the lazy dog",
+                           "62a80bdc7c93749deedbb9fc0c2385fb0cc7642dabb26efc9ee4445ef467c6a8"
+                           "fb9ee52b3384a9ee648eb91f40f1affbf6ba79604ca5331c8e3651e773d3f794"},
+                          {"0123456789abcdef", "ABCD1234-EFGH567", "The quick brown fox",
+                           "4b05c595699277e5386afdef6d3bd4586a51440d4db366a66ddd0aa82ced05c0"}};
+    for (auto [key, vector, plain, cipher] : cases) {
+        const Rijndael rijndael(key.size(), AsBytes(key), AsBytes(vector));
+        const Bytes encrypted = rijndael.Encrypt(AsBytes(plain));
+        EXPECT_EQ(ToHex(encrypted), cipher);
+        plain.resize(encrypted.size());
+        EXPECT_EQ(AsText(rijndael.Decrypt(encrypted)), plain);
+        EXPECT_EQ(rijndael.Encrypt(AsBytes(plain)), encrypted) << "whole blocks get no padding";
+        EXPECT_THROW(rijndael.Decrypt(Bytes(17)), Error);
+        EXPECT_THROW(Rijndael(key.size(), AsBytes("short"), AsBytes(vector)), Error);
+    }
+}
+
+TEST(Digests, MatchKnownAnswers) {
+    EXPECT_EQ(Crc32(AsBytes("123456789")), 0xCBF43926u);
+    EXPECT_EQ(ToHex(Md5(AsBytes("abc"))), "900150983cd24fb0d6963f7d28e17f72");
+    const TemporaryFolder folder;
+    WriteFile(folder / "a", Bytes(1'000'000, 'a'));
+    EXPECT_EQ(ToHex(Md5OfFile(folder / "a")), "7707d6ae4e027c70eea2a935c2296f21");
+    EXPECT_THROW(Md5OfFile(folder / "missing"), Error);
+}
+
+TEST(Base64, RefusesStrayCharactersAndBadPadding) {
+    EXPECT_EQ(Base64Encode(AsBytes("food")), "Zm9vZA==");
+    EXPECT_EQ(Base64Decode("Zm9v\nZA=="), ToBytes("food"));
+    EXPECT_EQ(Base64Decode(""), Bytes());
+    for (const char* bad : {"Zm9vZA", "Zm=vZA==", "Z===", "Zm9*"}) {
+        EXPECT_FALSE(Base64Decode(bad)) << bad;
+    }
+}
+
+TEST(Secrets, GuidsAndPasswordHashesDifferEachTime) {
+    EXPECT_THAT(NewGuid(),
+                testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+    EXPECT_NE(NewCompactGuid(), NewCompactGuid());
+    const std::string hash = HashPassword("secret", 10);
+    EXPECT_NE(hash, HashPassword("secret", 10));
+    EXPECT_TRUE(VerifyPassword("secret", hash));
+    EXPECT_FALSE(VerifyPassword("Secret", hash));
+    EXPECT_FALSE(VerifyPassword("", ""));
+}
+
+TEST(Deflate, StopsAtDamageAndAtTheSizeLimit) {
+    const Bytes data(200'000, 'x');
+    const Bytes stream = Deflate(data);
+    EXPECT_EQ(Inflate(stream, data.size()), data);
+    EXPECT_THROW(Inflate(stream, data.size() - 1), Error);
+    EXPECT_THROW(Inflate(ByteView(stream).first(stream.size() - 1)), Error);
+    EXPECT_THROW(Inflate({}), Error);
+}
+
+TEST(Zip, ReadsEntriesInOrderAndDistrustsDeclaredSizes) {
+    const TemporaryFolder folder;
+    WriteZip(folder / "a.zip", {{"z/"}, {"z/夜.TXT", Bytes(1000, 'n')}, {"a", {}}});
+    const ZipReader reader = ZipReader::FromFile(folder / "a.zip");
+    EXPECT_THAT(reader.Names(), testing::ElementsAre("z/", "z/夜.TXT", "a"));
+    EXPECT_EQ(reader.Read(reader.Find("Z/夜.txt").value()), Bytes(1000, 'n'));
+    EXPECT_FALSE(reader.Find("b"));
+
+    WriteZip(folder / "b.zip", {{"big", Bytes(1000, 'n')}});
+    Bytes archive = ReadFile(folder / "b.zip");
+    EXPECT_EQ(ZipReader::FromBytes(archive).Read(0).size(), 1000u);
+    constexpr size_t TOP_BYTE_OF_SIZE = 27;
+    for (const uint8_t topByte : {0x7F, 0x80}) {
+        archive[AsText(archive).find("PK\x01\x02") + TOP_BYTE_OF_SIZE] = topByte;
+        EXPECT_THROW(ZipReader::FromBytes(archive).Read(0), Error);
+    }
+    EXPECT_THROW(ZipReader::FromBytes(ToBytes("not an archive")), Error);
+}
+
+TEST(Charset, DecodesDamagedAndCutOffText) {
+    EXPECT_EQ(DecodeText(Bytes{0x89, 0x45, 0x91, 0xAB, 0x8E}, Charset::CODE_PAGE_932), "右足");
+    EXPECT_EQ(EncodeText("右\U0001F600a", Charset::CODE_PAGE_932), (Bytes{0x89, 0x45, '?', 'a'}));
+    EXPECT_EQ(DecodeText(Bytes{0xD8, 0x00, 0x00, 'A', 0x00}, Charset::UTF16_BE), "\uFFFDA\uFFFD");
+}
+
+TEST(Pattern, MatchesCharactersWithLookBehindAndReplaces) {
+    EXPECT_TRUE(Pattern("^.{2}(?<!\\.)@X$", Pattern::Case::IGNORE).IsMatch("夜空@x"));
+    EXPECT_FALSE(Pattern("(?<!\\.)@").IsMatch("a.@"));
+    const auto pad = [](const PatternMatch& match) { return " " + match.groups[1] + " "; };
+    EXPECT_EQ(Pattern("([+-])").Replace("1+夜-3", pad), "1 + 夜 - 3");
+    EXPECT_EQ(Pattern("x*").FindAll("夜空").size(), 3u);
+    EXPECT_THROW(Pattern("("), Error);
+}
+
+}  // namespace
+}  // namespace quillora::test
