@@ -96,9 +96,11 @@ public:
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
     };
 
-    Task(Task&& other) noexcept : m_coroutine(std::exchange(other.m_coroutine, nullptr)) {}
+    Task(Task&& other) noexcept
+        : m_coroutine(std::exchange(other.m_coroutine, nullptr)), m_captures(std::move(other.m_captures)) {}
     Task& operator=(Task&& other) noexcept {
         std::swap(m_coroutine, other.m_coroutine);
+        std::swap(m_captures, other.m_captures);
         return *this;
     }
     ~Task() {
@@ -122,9 +124,13 @@ public:
 
 private:
     friend class Scheduler;
+    template <class Lambda>
+    friend Task<> MakeRoutine(Lambda);
+
     explicit Task(std::coroutine_handle<promise_type> coroutine) : m_coroutine(coroutine) {}
 
     std::coroutine_handle<promise_type> m_coroutine;
+    std::shared_ptr<void> m_captures;
 };
 
 using Routine = Task<>;
@@ -132,7 +138,10 @@ using Routine = Task<>;
 /// Turns a coroutine lambda into a routine that keeps the lambda's captures alive.
 template <class Lambda>
 Routine MakeRoutine(Lambda lambda) {
-    co_await lambda();
+    const auto kept = std::make_shared<Lambda>(std::move(lambda));
+    Routine routine = (*kept)();
+    routine.m_captures = kept;
+    return routine;
 }
 
 /// Refers to a routine or task that was started. Awaiting it waits for its end, however that comes.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <any>
+
+namespace quillora::inline foundation {
+
+/// Holds one value of any type.
+struct ValueObject {
+    std::any val;
+};
+
+}  // namespace quillora::inline foundation
