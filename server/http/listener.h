@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "server/http/exchange.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace quillora::server {
+
+/// Serves HTTP on loopback for as long as it exists, handing each request to one function on a worker thread.
+class Listener {
+public:
+    using Handler = std::function<Reply(Request)>;
+
+    /// Takes the port, or a free one for 0; raises an `Error` when it cannot. Connections wait until Serve.
+    explicit Listener(int port);
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    /// Waits for the requests that are being answered.
+    ~Listener();
+
+    [[nodiscard]] int Port() const { return m_port; }
+    void Serve(Handler handler);
+
+private:
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+}  // namespace quillora::server
