@@ -5,8 +5,8 @@
 namespace quillora::inline foundation {
 
 /// The base of every manager: a static way to the one component of class T in the loaded scenes.
-template <class T>
-class SceneSingleton : public Component {
+template <class T, class Base = Component>
+class SceneSingleton : public Base {
 public:
     /// Searches on first use, and again once the one found is destroyed. It never creates one.
     static Handle<T> Instance() {
@@ -27,7 +27,7 @@ protected:
         if (instance && instance.Get() != this) {
             Destroy(*this);
         }
-        return !IsAlive();
+        return !this->IsAlive();
     }
 
 private:

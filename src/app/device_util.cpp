@@ -1,0 +1,132 @@
+#include "app/device_util.h"
+
+#include "app/standalone_config_asset.h"
+#include "platform/codec/secrets.h"
+#include "platform/core/text.h"
+#include "platform/device/credential_store.h"
+#include "platform/device/device_info.h"
+#include "platform/device/preferences.h"
+#include "platform/device/settings.h"
+
+namespace quillora::app::DeviceUtil {
+namespace {
+
+constexpr std::string_view unsupportedStores[] = {"huawei"};
+constexpr std::string_view REFERRER_KEY = "referrer";
+constexpr std::string_view ANDROID = "Android OS";
+
+std::string BuildIdentifier() {
+    return Shared<Settings>().GetString("application_id");
+}
+
+std::string StoreOfBuild() {
+    const std::vector<std::string> parts = Split(BuildIdentifier(), '.');
+    return parts.size() >= 4 ? parts[3] : "googleplay";
+}
+
+std::string GetOrCreateId(std::string_view key) {
+    auto& credentials = Shared<CredentialStore>();
+    auto& preferences = Shared<Preferences>();
+    std::string id = credentials.Get(key).value_or("");
+    if (id.empty()) {
+        id = preferences.GetString(key);
+        if (id.empty()) {
+            id = NewCompactGuid();
+        }
+        credentials.Set(key, id);
+    }
+    if (preferences.HasKey(key)) {
+        preferences.DeleteKey(key);
+        preferences.Save();
+    }
+    return id;
+}
+
+}  // namespace
+
+std::string GetPakcageName() {
+    return StandaloneConfigAsset::ApplicationIdentifier();
+}
+
+std::string GetStoreName() {
+    Log::Info("AppIdentifier:{}", BuildIdentifier());
+    return StoreOfBuild();
+}
+
+bool IsGoogleServicesUnsupported() {
+    return std::ranges::count(unsupportedStores, StoreOfBuild()) > 0;
+}
+
+std::string GetOSType() {
+    return OSType::ANDROID;
+}
+
+std::string GetAppType() {
+    return AppType::MOBILE_INDIVIDUAL;
+}
+
+std::string GetAppVersion() {
+    return std::string(BuildVersion());
+}
+
+std::string GetBuildNumber() {
+    int code = 0;
+    for (const std::string& part : Split(BuildVersion(), '.')) {
+        code = code * 100 + ParseInt(part).value_or(0);
+    }
+    return std::to_string(code);
+}
+
+std::string GetLocalCountryCode() {
+    return Shared<DeviceInfo>().countryCode;
+}
+
+std::string GetDeviceName() {
+    return Shared<DeviceInfo>().deviceName;
+}
+
+int GetAndroidVersion() {
+    const std::string& system = Shared<DeviceInfo>().operatingSystem;
+    Log::Info("operatingSystem:{}", system);
+    return Contains(system, ANDROID) ? ParseInt(ReplaceAll(Split(system, '/').front(), ANDROID, "")).value_or(0) : -1;
+}
+
+int GetAvailableSpace() {
+    return Shared<DeviceInfo>().FreeMegabytes();
+}
+
+std::string GetOrCreateUUID() {
+    return GetOrCreateId("uuid");
+}
+
+std::string GetOrCreateGUID() {
+    return GetOrCreateId("guid");
+}
+
+std::string GetReferrer() {
+    std::string referrer = Shared<Preferences>().GetString(REFERRER_KEY);
+    if (referrer.empty()) {
+        referrer = Shared<DeviceInfo>().referrer;
+        Log::Info("referrer: {}", referrer);
+    }
+    return referrer;
+}
+
+void SetReferrer(const std::string& referrer) {
+    if (std::ranges::any_of(referrer, IsControlCharacter)) {
+        Log::Warning("A referrer with a control character was ignored");
+        return;
+    }
+    Shared<Preferences>().SetString(REFERRER_KEY, referrer);
+    Shared<Preferences>().Save();
+}
+
+float GetVolume() {
+    return Shared<DeviceInfo>().musicVolume;
+}
+
+float GetMaxVolume() {
+    return Shared<DeviceInfo>().maxMusicVolume;
+}
+
+}  // namespace quillora::app::DeviceUtil

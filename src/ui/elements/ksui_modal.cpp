@@ -1,0 +1,88 @@
+#include "ui/elements/ksui_modal.h"
+
+#include "platform/scene/component_type.h"
+#include "ui/hosts/ui_manager.h"
+
+namespace quillora::ui {
+namespace {
+
+constexpr float FADE_SECONDS = 0.3f;
+constexpr float BOUNCE_SECONDS = 0.23f;
+constexpr Vec3 _vectorToScaleTo{0.0f};
+
+}  // namespace
+
+void KSUIModal::Describe(ComponentType<KSUIModal>& type) {
+    type.Field("HideOtherModals", &KSUIModal::HideOtherModals)
+        .Enum("effectType", &KSUIModal::effectType, {"NONE", "FADE", "BOUNCE"});
+}
+REGISTER_COMPONENT(KSUIModal, KSUIBase);
+
+void KSUIModal::Initialize(Params data, ResultCallback cb) {
+    KSUIBase::Initialize(data, std::move(cb));
+    // Some dialogs get their parameters again once they are opening, when the scale is the effect's.
+    if (!m_effect.IsRunning()) {
+        _originalScale = Owner().LocalScale();
+    }
+}
+
+void KSUIModal::Open() {
+    KSUIBase::Open();
+    if (effectType == EFFECT_TYPE::NONE) {
+        OnOpen();
+    } else {
+        EffectApply(true, [this] { OnOpen(); });
+    }
+}
+
+void KSUIModal::Hide() {
+    if (std::exchange(m_closing, true) || !IsAlive()) {
+        return;
+    }
+    if (effectType == EFFECT_TYPE::NONE) {
+        OnFinal();
+    } else {
+        EffectApply(false, [this] { HideImmediately(); });
+    }
+}
+
+void KSUIModal::OnFinal() {
+    if (std::exchange(m_ended, true)) {
+        return;
+    }
+    m_closing = true;
+    Owner().SetLocalScale(_originalScale);
+    // TODO(gameui): GameUIManager::HideModal(Order) when it exists
+    if (UIManager::IsInstantiated()) {
+        UIManager::Instance()->HideModal(Order);
+    }
+    // A callback that throws must not leave a dead dialog on the screen.
+    CatchAndLog([this] { KSUIBase::OnFinal(); });
+    Destroy(Owner());
+}
+
+void KSUIModal::HideAll(const Action& /*cb*/) {
+    Hide();
+    for (const Handle<KSUIModal>& modal : FindComponents<KSUIModal>()) {
+        if (modal && modal.Get() != this) {
+            modal->Hide();
+        }
+    }
+}
+
+void KSUIModal::EffectApply(bool isIn, Action oncomplete) {
+    m_effect.Stop();
+    // TODO(widgets): the canvas group
+    if (effectType == EFFECT_TYPE::FADE) {
+        m_effect = TweenValue(*this, 0, 1, nullptr, {.seconds = FADE_SECONDS, .onComplete = std::move(oncomplete)});
+        return;
+    }
+    TweenOptions options{.seconds = BOUNCE_SECONDS,
+                         .ease = Ease::OutBack,
+                         .name = isIn ? "modalEffectOpen" : "modalEffectHide",
+                         .onComplete = std::move(oncomplete)};
+    m_effect = isIn ? TweenScaleFrom(*this, _vectorToScaleTo, std::move(options))
+                    : TweenScaleTo(*this, _vectorToScaleTo, std::move(options));
+}
+
+}  // namespace quillora::ui

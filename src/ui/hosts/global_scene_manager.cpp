@@ -1,0 +1,156 @@
+#include "ui/hosts/global_scene_manager.h"
+
+#include "platform/scene/component_type.h"
+#include "ui/hosts/ui_manager.h"
+
+namespace quillora::ui {
+namespace {
+
+struct Registrations {
+    std::vector<Handle<Component>> m_responders;
+    Handle<Component> modalInterface;
+    GlobalSceneManager::HidingModalsOverride overrideBackHidingModals =
+        GlobalSceneManager::HidingModalsOverride::DISABLED;
+};
+
+}  // namespace
+
+REGISTER_COMPONENT(GlobalSceneManager, Component);
+
+void GlobalSceneManager::OnStart() {
+    if (HasLoginScene()) {
+        LoadScene(SceneName::LOGIN_SCENE);
+    }
+}
+
+void GlobalSceneManager::LoadScene(const std::string& scene, Action executeOnLoad) {
+    GlobalSceneManager& self = *Instance();
+    if (std::vector<Action>* waiting = FindValue(self.m_loadingScenes, scene)) {
+        waiting->push_back(std::move(executeOnLoad));
+    } else if (self.m_currentScene != scene && IsSceneExists(scene)) {
+        self.AbandonLoad();
+        self.m_currentScene = scene;
+        self.m_loadingScenes[scene] = {std::move(executeOnLoad)};
+        self.m_switch = self.StartRoutine(self.LoadSceneRoutine(scene));
+    } else {
+        CallIfSet(executeOnLoad);
+    }
+}
+
+void GlobalSceneManager::LoadMainScene(Action executeOnLoad) {
+    // TODO(episode): GameManager::FixPortrait()
+    LoadScene(SceneName::MAIN_SCENE, std::move(executeOnLoad));
+}
+
+void GlobalSceneManager::ReloadLoginScene() {
+    if (!Instance()->IsCurrentScene(SceneName::LOGIN_SCENE)) {
+        LoadScene(SceneName::LOGIN_SCENE);
+        return;
+    }
+    ExecuteOnNextFrame([] {
+        Instance()->AbandonLoad();
+        UnloadScene(SceneName::LOGIN_SCENE);
+        Instance()->m_currentScene.clear();
+        LoadScene(SceneName::LOGIN_SCENE);
+    });
+}
+
+void GlobalSceneManager::UnloadScene(const std::string& scene) {
+    Shared<World>().UnloadScene(scene);
+    // The scene's objects hold their resources until the end of this frame.
+    ExecuteOnNextFrame(Resources::UnloadUnused);
+}
+
+void GlobalSceneManager::AbandonLoad() {
+    m_switch.Stop();
+    m_load.Stop();
+    m_loadingScenes.clear();
+}
+
+Routine GlobalSceneManager::LoadSceneRoutine(std::string name) {
+    co_await NextFrame();
+    if (const std::string previous = std::exchange(m_loadedScene, name); !previous.empty()) {
+        UnloadScene(previous);
+    }
+    m_load = Shared<World>().LoadSceneAsync(name);
+    co_await m_load;
+    Shared<World>().SetActiveScene(name);
+    co_await NextFrame();
+
+    const std::vector<Action> actions = std::move(m_loadingScenes[name]);
+    m_loadingScenes.erase(name);
+    for (const Action& action : actions) {
+        CatchAndLog([&] { CallIfSet(action); });
+    }
+    for (const Handle<Component>& responder : std::vector(Shared<Registrations>().m_responders)) {
+        if (responder) {
+            dynamic_cast<GlobalSceneResponder&>(*responder).OnSceneLoaded(name);
+        }
+    }
+}
+
+bool GlobalSceneManager::IsMainScene() const {
+    return IsCurrentScene(SceneName::MAIN_SCENE) || IsCurrentScene(SceneName::TABLET_MAIN_SCENE) ||
+           IsCurrentScene(SceneName::IPHONE_X_MAIN_SCENE);
+}
+
+// TODO(widgets): IsTablet
+
+void GlobalSceneManager::ExecuteOnNextFrame(Action f) {
+    Instance()->After(0.0, std::move(f));
+}
+
+void GlobalSceneManager::AddResponder(Component& responder) {
+    auto& responders = Shared<Registrations>().m_responders;
+    if (std::ranges::count(responders, Handle(responder)) == 0) {
+        responders.emplace_back(responder);
+    }
+}
+
+void GlobalSceneManager::UnregisterResponder(Component& responder) {
+    std::erase(Shared<Registrations>().m_responders, Handle(responder));
+}
+
+void GlobalSceneManager::SetModalInterface(Component& iface) {
+    Shared<Registrations>().modalInterface = iface;
+}
+
+IModalInterface* GlobalSceneManager::modalInterface() {
+    return dynamic_cast<IModalInterface*>(Shared<Registrations>().modalInterface.Get());
+}
+
+GlobalSceneManager::HidingModalsOverride& GlobalSceneManager::overrideBackHidingModals() {
+    return Shared<Registrations>().overrideBackHidingModals;
+}
+
+Handle<ModalHost> GlobalSceneManager::StackingHost() {
+    // TODO(gameui): GameUIManager::Instance() while GameManager is instantiated and m_isInGame
+    return UIManager::IsInstantiated() ? UIManager::Instance() : nullptr;
+}
+
+void GlobalSceneManager::ShowMessageModal(const std::string& message, const std::string& title, Action cbOk,
+                                          Action cbCancel, bool hideOtherModals) {
+    if (IModalInterface* host = modalInterface()) {
+        host->ShowMessageModal(message, title, std::move(cbOk), std::move(cbCancel), hideOtherModals);
+    }
+}
+
+Handle<KSUIBase> GlobalSceneManager::ShowLoading(bool hideOtherModals) {
+    IModalInterface* host = modalInterface();
+    return host ? host->ShowLoading(hideOtherModals) : nullptr;
+}
+
+void GlobalSceneManager::ShowShop(Params param, bool showHeader) {
+    if (IModalInterface* host = modalInterface()) {
+        param.Add("showHeader", showHeader);
+        host->ShowShop(param);
+    }
+}
+
+void HideLoading(const Handle<KSUIBase>& loading) {
+    if (loading) {
+        loading->Hide();
+    }
+}
+
+}  // namespace quillora::ui
