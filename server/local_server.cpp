@@ -67,6 +67,10 @@ std::string LocalServer::Url() const {
     return fmt::format("http://127.0.0.1:{}", m_state->options.port);
 }
 
+std::string LocalServer::Package() const {
+    return m_state->world->drama.package;
+}
+
 void LocalServer::Stop() {
     m_state->traffic.SetClosed(true);
     m_state->listener.reset();

@@ -25,7 +25,7 @@ struct ServerOptions {
 };
 
 /// The stand-in for the game's server: tokens, the API and the object store, over HTTP on loopback, answered on
-/// threads of its own. It needs no running app. Everything below Url() is for tests, and out of a request's reach.
+/// threads of its own. It needs no running app. Everything from Stop() on is for tests, and out of a request's reach.
 class LocalServer {
 public:
     /// Listens when this returns. Raises an `Error` for a bad drama folder or a port that is taken.
@@ -36,6 +36,9 @@ public:
 
     /// "http://127.0.0.1:<port>"; the endpoints are "/oauth/token" and "/api" below it.
     [[nodiscard]] std::string Url() const;
+
+    /// The package name of the drama that it serves.
+    [[nodiscard]] std::string Package() const;
 
     /// Takes the server down, dropping the requests that wait.
     void Stop();

@@ -6,19 +6,12 @@
 
 #include "platform/core/build_info.h"
 #include "platform/device/settings.h"
+#include "platform/device/user_folders.h"
 #include "server/local_server.h"
 
 namespace {
 
 using namespace quillora;
-
-Path DefaultDataFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const Path root =
-        dataHome != nullptr && *dataHome != '\0' ? Path(dataHome) : Path(home != nullptr ? home : ".") / ".local/share";
-    return root / "quillora" / "server";
-}
 
 void ServeUntilStopped(const server::ServerOptions& options) {
     // Blocked before any thread starts, so that they all inherit the mask and only the wait below sees the signal.
@@ -39,7 +32,7 @@ void ServeUntilStopped(const server::ServerOptions& options) {
 
 int main(int argc, char** argv) {
     std::string drama = (ProgramFolder() / "sample").string();
-    std::string dataFolder = DefaultDataFolder().string();
+    std::string dataFolder = (UserDataFolder() / "server").string();
     std::string settingsFile;
     int port = 8470;
 

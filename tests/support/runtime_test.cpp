@@ -7,11 +7,19 @@
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/text.h"
+#include "platform/net/http.h"
 
 namespace quillora::test {
 namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+/// Frames cost next to nothing here, so unchecked, minutes of the app's time would pass during one request.
+void WaitForRequests() {
+    if (const auto* http = Runtime::Current().Find<HttpClient>(); http && http->PendingCount() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+}
 
 }  // namespace
 
@@ -48,6 +56,7 @@ RuntimeOptions TestOptions(const Path& root) {
 
 void RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
+        WaitForRequests();
         Runtime::Current().Frame();
     }
 }
