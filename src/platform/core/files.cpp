@@ -89,7 +89,8 @@ void WriteFile(const Path& path, ByteView data, WriteOptions options) {
                     "write", path);
     try {
         while (!data.empty()) {
-            data = data.subspan(file.Check(write(file.Descriptor(), data.data(), data.size())));
+            const size_t size = std::min(data.size(), options.pieceSize);
+            data = data.subspan(file.Check(write(file.Descriptor(), data.data(), size)));
         }
         if (options.sync) {
             file.Check(fsync(file.Descriptor()));

@@ -22,6 +22,8 @@ struct WriteOptions {
     bool ownerOnly = false;
     /// The data is on the disk when the call returns. Off for files that can be fetched again.
     bool sync = true;
+    /// The most that is handed to the system in one call.
+    size_t pieceSize = SIZE_MAX;
 };
 
 /// Replaces the file in one step, creating its folders: a failure or a kill leaves the old file whole. Throws an

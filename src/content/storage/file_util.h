@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/codec/digest.h"
+#include "platform/core/files.h"
+
+/// Helpers for paths, folders, hashes and the text of files.
+namespace quillora::content::FileUtil {
+
+/// Where packaging puts its output, relative to the project.
+inline constexpr std::string_view BUILD_PATH = "build/release";
+inline constexpr std::string_view BUILD_RESOURCES_PATH = "build/release/resources";
+inline constexpr std::string_view BUILD_SAMPLE_PATH = "build/release/sample";
+
+/// Joins the parts that are present; an absolute part replaces what came before it.
+std::string CombinePath(const std::vector<std::optional<std::string>>& paths);
+/// The text before the last slash or backslash. Without one, a name with a dot is a file and gives the empty text.
+std::string GetDirectoryPath(std::string_view path);
+/// The text before the last dot, wherever that is, unless it is the first character.
+std::string GetPathWithoutExtension(std::string_view path);
+/// The folder that holds the active scene's file.
+Path GetCurrentScenePath();
+
+/// Creates the folder that holds the file `path`.
+bool CreateDirectoryIfNotExist(const Path& path);
+/// Deletes a folder with all that is in it, read-only or not, without following links. Answers whether it is gone.
+bool Delete(const Path& targetDirectoryPath);
+/// The files with one of these extensions (dot included, compared exactly): a folder's own, then its sub-folders'.
+std::vector<Path> GetFiles(const Path& path, const std::vector<std::string>& extensions);
+
+/// MD5 in lower-case hexadecimal. A file that cannot be read raises an Error.
+std::string CalcMd5(const Path& path);
+std::string CalcMd5(ByteView bytes);
+Md5Digest GetHash(std::string_view text);
+std::string GetHashString(std::string_view text);
+
+/// Decodes as the byte-order mark says, or as UTF-8 without one. Trailing NULs, a cipher's padding, are removed.
+std::string GetTextWithoutBOM(ByteView bytes);
+inline std::string GetTextWithoutBOM(std::string_view textAsset) {
+    return GetTextWithoutBOM(AsBytes(textAsset));
+}
+
+}  // namespace quillora::content::FileUtil

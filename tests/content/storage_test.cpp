@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+
+#include "content/storage/binary_buffer.h"
+#include "content/storage/crypt.h"
+#include "content/storage/file_io_manager.h"
+#include "content/storage/file_util.h"
+#include "platform/core/error.h"
+#include "platform/device/settings.h"
+#include "support/expect_error.h"
+#include "support/runtime_test.h"
+
+namespace quillora::content {
+namespace {
+
+using namespace BinaryIOExtensions;
+using namespace std::string_view_literals;
+using testing::HasSubstr;
+using Storage = test::RuntimeTest;
+
+TEST(Records, MatchBytesWrittenByHand) {
+    BinaryWriter writer;
+    writer.WriteInt32(FileIOManager::ToMagicID('Y', 'm', 'b', 'r'));
+    WriteBuffer(writer, [](BinaryWriter& outer) {
+        outer.WriteString("é");
+        WriteBuffer(outer, [](BinaryWriter&) {});
+        WriteBuffer(outer, [](BinaryWriter& inner) { inner.WriteBool(true); });
+    });
+    writer.WriteFloat(1.0f);
+    EXPECT_EQ(ToHex(writer.Data()),
+              "596d6272"
+              "0c000000"
+              "02c3a9"
+              "00000000"
+              "0100000001"
+              "0000803f");
+    EXPECT_THROW(writer.WriteString(std::nullopt), Error);
+
+    for (const auto& [size, prefix] : {std::pair{127, "7f78"}, {128, "8001"}, {16384, "8080"}}) {
+        const std::string text(size, 'x');
+        const Bytes bytes = BinaryUtil::BinaryWrite([&](BinaryWriter& out) { out.WriteString(text); });
+        EXPECT_THAT(ToHex(bytes), testing::StartsWith(prefix));
+        EXPECT_EQ(BinaryReader(bytes).ReadString(), text);
+    }
+}
+
+TEST(Records, ABlockThatIsHalfReadOrFailsLeavesTheReaderOnTheNext) {
+    const Bytes bytes{2, 0, 0, 0, 1, 1, 1, 0, 0, 0, 9, 1, 0, 0, 0, 9, 100, 0, 0, 0, 7, 8};
+    BinaryReader reader(bytes);
+    ReadBuffer(reader, [](BinaryReader& block) { block.ReadBool(); });
+    ReadBuffer(reader, [](BinaryReader&) { throw Error("damaged"); });
+    SkipBuffer(reader);
+    EXPECT_EQ(ReadBuffer(reader), (Bytes{7, 8}));
+}
+
+TEST(Records, HostileLengthsAreReadErrors) {
+    const Bytes negative{0xFC, 0xFF, 0xFF, 0xFF, 0};
+    EXPECT_FALSE(FileIOManager::ReadBinary(negative, SkipBuffer));
+    EXPECT_FALSE(FileIOManager::ReadBinary(negative, [](BinaryReader& reader) { ReadBuffer(reader, [](auto&) {}); }));
+    for (const Bytes& prefix : {Bytes{0x80, 0x80, 0x80, 0x80, 0x80, 0x00}, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'x'}}) {
+        EXPECT_THROW(BinaryReader(prefix).ReadString(), Error);
+    }
+}
+
+TEST(Records, ABufferReplaysTheFirstStateOfEachKey) {
+    struct Counter : IBinaryIO {
+        Counter(std::string name, int start) : key(std::move(name)), value(start) {}
+        std::string SaveKey() const override { return key; }
+        void OnWrite(BinaryWriter& writer) const override { writer.WriteInt32(value); }
+        void OnRead(BinaryReader& reader) override { value = reader.ReadInt32(); }
+        std::string key;
+        int value;
+    };
+    Counter first("a", 1), second("a", 2), unsaved("b", 3);
+    const std::string text = BinaryUtil::BinaryWriteToString([&](BinaryWriter& writer) {
+        BinaryBuffer().Write(writer, std::vector<IBinaryIO*>{&first, &second});
+    });
+    EXPECT_EQ(text, "AQAAAAFhBAAAAAEAAAA=");
+    BinaryUtil::BinaryReadFromString(text, [&](BinaryReader& reader) {
+        BinaryBuffer().Read(reader, std::vector<IBinaryIO*>{&second, &unsaved});
+    });
+    EXPECT_EQ(second.value, 1);
+    EXPECT_EQ(unsaved.value, 3);
+}
+
+TEST_F(Storage, AFailedWriteLeavesTheOldFileWhole) {
+    const Path save = FileIOManager::PersistentDataPath() / "data/1/save";
+    EXPECT_FALSE(FileIOManager::ReadBinary(save, [](BinaryReader&) { FAIL(); }));
+    const Bytes old(FileIOManager::maxWorkBufferSize * 2 + 1, 7);
+    ASSERT_TRUE(FileIOManager::Write(save, old));
+
+    EXPECT_FALSE(FileIOManager::WriteBinary(save, [](BinaryWriter& writer) { writer.WriteString(std::nullopt); }));
+    std::filesystem::create_directory(save.string() + ".part");
+    EXPECT_FALSE(FileIOManager::Write(save, ToBytes("new")));
+    EXPECT_EQ(ReadFile(save), old);
+}
+
+TEST_F(Storage, DeletesReadOnlyTreesWithoutFollowingLinks) {
+    WriteFile(folder / "tree/z.png", "");
+    WriteFile(folder / "tree/b.PNG", "");
+    WriteFile(folder / "tree/a/deep.png", "");
+    WriteFile(folder / "outside/keep.png", "");
+    std::filesystem::create_directory_symlink(folder / "outside", folder / "tree/link");
+    std::filesystem::permissions(folder / "tree/a", std::filesystem::perms(0500));
+    EXPECT_THAT(FileUtil::GetFiles(folder / "tree", {".png"}),
+                testing::ElementsAre(folder / "tree/z.png", folder / "tree/a/deep.png"));
+
+    EXPECT_TRUE(FileIOManager::DeleteDirectory(folder / "tree/any-name"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "tree"));
+    EXPECT_TRUE(FileIOManager::Exists(folder / "outside/keep.png"));
+}
+
+TEST(FileUtil, SplitsAndJoinsPaths) {
+    EXPECT_EQ(FileUtil::GetDirectoryPath("a/b\\c.txt"), "a/b");
+    EXPECT_EQ(FileUtil::GetDirectoryPath("file.txt"), "");
+    EXPECT_EQ(FileUtil::GetDirectoryPath("folder"), "folder");
+    EXPECT_EQ(FileUtil::GetPathWithoutExtension(".hidden"), ".hidden");
+    EXPECT_EQ(FileUtil::GetPathWithoutExtension("a.b/c"), "a");
+    EXPECT_EQ(FileUtil::CombinePath({"a", std::nullopt, "b", ""}), "a/b");
+    EXPECT_EQ(FileUtil::CombinePath({"a", "/b"}), "/b");
+}
+
+TEST(FileUtil, DecodesTextByItsMarkAndDropsPadding) {
+    for (const auto bytes : {"A\0\0"sv, "\xEF\xBB\xBF\x41\0"sv, "\xFF\xFE\x41\0\0\0"sv, "\xFE\xFF\0A"sv,
+                             "\xFF\xFE\0\0A\0\0\0"sv, "\0\0\xFE\xFF\0\0\0A"sv}) {
+        EXPECT_EQ(FileUtil::GetTextWithoutBOM(bytes), "A") << ToHex(AsBytes(bytes));
+    }
+}
+
+TEST_F(Storage, MasterKeysComeFromTheSettingsAndAreNeverQuoted) {
+    using enum Crypt::CRYPT_TYPE;
+    const std::string key(32, 'k');
+    const Bytes cipher = Crypt::EncryptAES(Bytes(33, 'x'), Crypt::MasterKey(), key, AES_256);
+    EXPECT_EQ(cipher.size(), 64u);
+    EXPECT_EQ(FileUtil::GetTextWithoutBOM(Crypt::DecryptAES(cipher, Crypt::MasterKey(), key, AES_256)),
+              std::string(33, 'x'));
+    EXPECT_EQ(Crypt::EncryptAES(Bytes(1), Crypt::AES128MasterKey(), key.substr(16), AES_128).size(), 16u);
+
+    Shared<Settings>().Set("master_key", "TOO-SHORT");
+    EXPECT_THAT(test::ErrorOf(Crypt::MasterKey), AllOf(HasSubstr("master_key"), Not(HasSubstr("TOO-SHORT"))));
+}
+
+}  // namespace
+}  // namespace quillora::content
