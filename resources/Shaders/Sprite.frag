@@ -1,0 +1,5 @@
+#pragma keeps_alpha
+
+vec4 Shade() {
+    return MainTexel(v_uv) * v_color;
+}

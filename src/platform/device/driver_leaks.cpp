@@ -1,0 +1,24 @@
+// Tells the leak checker what belongs to the graphics driver and the font catalogue and not to this program.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+
+// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming)
+
+// The catalogue refers to its memory by offsets, which the checker cannot follow.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libEGL_mesa.so\nleak:_dri.so\n";
+}
+
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
+// Once a driver is unloaded, its caches look leaked and its frames have no name to be suppressed by.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+
+// NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
+
+#endif
+#endif

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quillora::inline platform {
+
+/// Runs frames at 60 a second, fewer while the window is minimised, until the app is asked to quit.
+void RunMainLoop();
+
+}  // namespace quillora::inline platform

@@ -1,0 +1,186 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "platform/device/window.h"
+#include "platform/render/image_effects.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/component_type.h"
+#include "platform/scene/world.h"
+
+namespace quillora::inline platform {
+
+static void ReadField(LayerMask& mask, std::string_view text, const FieldContext&) {
+    mask = text == "all" ? LayerMask{} : LayerMask::None();
+    if (text == "all" || text == "none") {
+        return;
+    }
+    for (const std::string& word : SplitWords(text)) {
+        const int layer = ParseInt(word).value_or(-1);
+        if (!LayerMask{}.Contains(layer)) {
+            throw Error("'{}' is not a layer from 0 to 31", word);
+        }
+        mask.bits |= LayerMask::Only(layer).bits;
+    }
+}
+
+Rect FitPicture(Vec2 size, const Rect& view, PictureFit fit) {
+    Vec2 scale = view.Size() / size;
+    switch (fit) {
+        case PictureFit::Inside:
+            scale = Vec2(std::min(scale.x, scale.y));
+            break;
+        case PictureFit::Outside:
+            scale = Vec2(std::max(scale.x, scale.y));
+            break;
+        case PictureFit::Vertically:
+            scale = Vec2(scale.y);
+            break;
+        case PictureFit::Horizontally:
+            scale = Vec2(scale.x);
+            break;
+        case PictureFit::Stretch:
+            break;
+    }
+    return {view.Center() - size * scale / 2.0f, view.Center() + size * scale / 2.0f};
+}
+
+void Camera::Describe(ComponentType<Camera>& type) {
+    type.Field("depth", &Camera::depth)
+        .Field("isMain", &Camera::isMain)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("clear", &Camera::clear)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearPlane", &Camera::nearPlane)
+        .Field("farPlane", &Camera::farPlane);
+}
+REGISTER_COMPONENT(Camera, Component);
+
+Camera::Camera() {
+    Shared<RenderSystem>();
+}
+
+Handle<Camera> Camera::Main() {
+    const auto cameras = FindComponents<Camera>();
+    const auto main = std::ranges::find_if(cameras, [](const auto& one) { return one->isMain && one->IsEnabled(); });
+    return main == cameras.end() ? nullptr : *main;
+}
+
+Vec2 Camera::PixelSize() const {
+    return targetTexture ? targetTexture->Size() : Shared<Window>().Size();
+}
+
+Mat4 Camera::Projection() const {
+    const float aspect = PixelSize().x / PixelSize().y;
+    if (!orthographic) {
+        return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
+    }
+    const Vec2 half(orthographicSize * aspect, orthographicSize);
+    return glm::orthoLH_NO(-half.x, half.x, -half.y, half.y, nearPlane, farPlane);
+}
+
+Mat4 Camera::View() const {
+    return glm::translate(glm::mat4_cast(glm::inverse(Owner().Rotation())), -Owner().Position());
+}
+
+Mat4 Camera::ViewProjection() const {
+    return Projection() * View();
+}
+
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
+    const Mat4 projection = Projection();
+    const Vec2 across = (Vec2(screen) / PixelSize() * 2.0f - 1.0f) / Vec2(projection[0][0], projection[1][1]);
+    return Owner().Position() + Owner().Rotation() * Vec3(across * (orthographic ? 1.0f : screen.z), screen.z);
+}
+
+Vec3 Camera::WorldToScreen(Vec3 world) const {
+    const Vec4 seen = View() * Vec4(world, 1.0f);
+    const Vec4 clip = Projection() * seen;
+    return {(Vec2(clip) / clip.w * 0.5f + 0.5f) * PixelSize(), seen.z};
+}
+
+void Camera::RecordWorld(DrawList& list, std::span<const Handle<Renderer>> renderers) const {
+    struct Entry {
+        std::pair<int, float> order;
+        Renderer* renderer;
+    };
+    const Vec3 forward = Owner().Rotation() * Vec3(0.0f, 0.0f, 1.0f);
+    std::vector<Entry> seen;
+    for (const Handle<Renderer>& renderer : renderers) {
+        if (cullingMask.Contains(renderer->Owner().Layer())) {
+            const float distance = glm::dot(renderer->Owner().Position(), forward);
+            seen.push_back({{renderer->sortingOrder, std::isnan(distance) ? 0.0f : -distance}, renderer.Get()});
+        }
+    }
+    std::ranges::stable_sort(seen, {}, &Entry::order);
+    for (const Entry& entry : seen) {
+        CatchAndLog([&] { entry.renderer->Draw(list); });
+    }
+}
+
+void Camera::Record(DrawList& list, std::span<const Handle<Renderer>> renderers,
+                    std::span<const Handle<ScreenLayer>> layers) {
+    std::vector<MaterialPtr> filters;
+    std::vector<ScreenEffect*> screenEffects;
+    for (int i = 0; i < Owner().ComponentCount(); ++i) {
+        Component& component = Owner().ComponentAt(i);
+        if (auto* filter = dynamic_cast<MaterialEffect*>(&component);
+            filter && filter->IsEnabled() && filter->material) {
+            filters.push_back(filter->material);
+        } else if (auto* effect = dynamic_cast<ScreenEffect*>(&component); effect && effect->IsEnabled()) {
+            screenEffects.push_back(effect);
+        }
+    }
+    const Vec2 size = list.SizeOf(targetTexture);
+    for (size_t i = 0; i < m_workTargets.size(); ++i) {
+        m_workTargets[i] = i < filters.size() ? Texture::RenderTarget(size, m_workTargets[i]) : nullptr;
+    }
+
+    const TexturePtr& target = filters.empty() ? targetTexture : m_workTargets[0];
+    const std::optional<Color> unpainted = filters.empty() ? std::nullopt : std::optional(Color::Clear());
+    list.BeginPass(target, ViewProjection(), clear ? backgroundColor : unpainted);
+    RecordWorld(list, renderers);
+    for (const Handle<ScreenLayer>& layer : layers) {
+        if (layer->camera.Get() == this) {
+            list.BeginPass(target, PixelProjection(size));
+            CatchAndLog([&] { layer->Draw(list); });
+        }
+    }
+    if (nearPicture) {
+        list.BeginPass(target, PixelProjection(size));
+        list.AddQuad({nearPicture}, Mat4(1.0f), FitPicture(nearPicture->Size(), {Vec2(0.0f), size}, nearPictureFit));
+    }
+
+    for (size_t i = 0; i < filters.size(); ++i) {
+        const bool last = i + 1 == filters.size();
+        list.Blit(m_workTargets[i % 2], last ? targetTexture : m_workTargets[(i + 1) % 2], filters[i],
+                  last ? BlendMode::Alpha : BlendMode::Opaque);
+    }
+    for (ScreenEffect* effect : screenEffects) {
+        effect->Apply(list, targetTexture);
+    }
+}
+
+void ScreenLayer::Describe(ComponentType<ScreenLayer>& type) {
+    type.Field("camera", &ScreenLayer::camera).Field("sortingOrder", &ScreenLayer::sortingOrder);
+}
+REGISTER_COMPONENT(ScreenLayer, Component);
+
+ScreenLayer::ScreenLayer() {
+    Shared<RenderSystem>();
+}
+
+bool ScreenLayer::IsBehind(const ScreenLayer& other) const {
+    const auto order = [](const ScreenLayer& layer) {
+        return std::pair(layer.camera ? layer.camera->depth : INFINITY, layer.sortingOrder);
+    };
+    return order(*this) < order(other);
+}
+
+}  // namespace quillora::inline platform

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/sprite.h"
+
+namespace quillora::inline platform {
+
+struct Vertex {
+    Vec3 position{};
+    Vec2 uv{};
+    Pixel color{255, 255, 255, 255};
+    /// What the texture's black becomes, for figures with a two-colour tint.
+    Pixel dark{};
+};
+
+/// What triangles are drawn with.
+struct Paint {
+    /// Absent: the material's main texture, else white.
+    TexturePtr texture;
+    /// Absent: the default material.
+    MaterialPtr material;
+    /// Multiplies the vertices' colours, as the material's colour does.
+    Color color;
+    /// Absent: the material's.
+    std::optional<BlendMode> blend;
+};
+
+/// Limits drawing to a part of the target. Everything is in the target's pixels.
+struct ClipRegion {
+    std::optional<Rect> scissor;
+    /// When set, what is drawn takes on the alpha of this texture, laid out as `maskShape`.
+    TexturePtr mask;
+    NineSlice maskShape;
+
+    bool operator==(const ClipRegion&) const = default;
+};
+
+inline constexpr Rect WHOLE_TEXTURE{Vec2(0.0f), Vec2(1.0f)};
+
+/// Everything that one frame draws, in order. Neighbouring triangles with the same paint share a batch. Two lists that
+/// compare equal give the same picture, which is how an unchanged frame is recognised.
+class DrawList {
+public:
+    /// A run of drawing into one target through one view.
+    struct Pass {
+        /// Absent: the screen.
+        TexturePtr target;
+        Mat4 viewProjection{1.0f};
+        std::optional<Color> clear;
+        /// When set, the pass begins by copying this (absent: the screen) over its target, scaled to fit.
+        std::optional<TexturePtr> copyOf;
+        size_t firstBatch = 0;
+
+        bool operator==(const Pass&) const = default;
+    };
+
+    struct Batch {
+        MaterialPtr material;
+        TexturePtr texture;
+        std::uint64_t materialRevision = 0;
+        std::uint64_t textureRevision = 0;
+        BlendMode blend = BlendMode::Alpha;
+        ClipRegion clip;
+        /// Either a range of the list's own indices, or a submesh.
+        size_t firstIndex = 0;
+        size_t indexCount = 0;
+        MeshPtr mesh;
+        size_t submesh = 0;
+        Mat4 transform{1.0f};
+
+        bool operator==(const Batch&) const = default;
+    };
+
+    /// Empties the list, keeping its memory.
+    void Reset(glm::ivec2 screenSize);
+
+    void BeginPass(TexturePtr target, const Mat4& viewProjection, std::optional<Color> clear = {});
+    /// A pass over all of `target` that shows `source` through a material.
+    void Blit(TexturePtr source, TexturePtr target, MaterialPtr material = {}, BlendMode blend = BlendMode::Opaque);
+    /// Copies one target over another. Unlike Blit it can read the screen.
+    void Copy(TexturePtr source, TexturePtr target);
+
+    /// The current pass's target in pixels, and its view.
+    Vec2 TargetSize() const { return SizeOf(m_passes.back().target); }
+    Vec2 SizeOf(const TexturePtr& target) const { return target ? target->Size() : Vec2(m_screenSize); }
+    const Mat4& ViewProjection() const { return m_passes.back().viewProjection; }
+    /// Where a point of the world lands, in the target's pixels.
+    Vec2 ToPixels(Vec3 world) const;
+
+    /// Holds until it is set again or the pass ends.
+    void SetClip(ClipRegion clip) { m_clip = std::move(clip); }
+    const ClipRegion& CurrentClip() const { return m_clip; }
+    /// Multiplies the alpha of all triangles from here to the end of the pass.
+    void SetOpacity(float opacity) { m_opacity = opacity; }
+
+    /// `transform` leads from the given coordinates to the world. Indices must name given vertices.
+    void AddTriangles(const Paint& paint, const Mat4& transform, std::span<const Vertex> vertices,
+                      std::span<const std::uint16_t> indices);
+    void AddQuad(const Paint& paint, const Mat4& transform, const Rect& area, const Rect& uv = WHOLE_TEXTURE);
+    void AddNineSlice(const Paint& paint, const Mat4& transform, const NineSlice& slice);
+    void AddMesh(const MaterialPtr& material, const Mat4& transform, const MeshPtr& mesh, size_t submesh);
+
+    glm::ivec2 ScreenSize() const { return m_screenSize; }
+    const std::vector<Pass>& Passes() const { return m_passes; }
+    const std::vector<Batch>& Batches() const { return m_batches; }
+    const std::vector<Vertex>& Vertices() const { return m_vertices; }
+    const std::vector<std::uint32_t>& Indices() const { return m_indices; }
+
+    bool operator==(const DrawList& other) const;
+
+private:
+    Batch& BatchFor(const MaterialPtr& material, const TexturePtr& texture, BlendMode blend);
+    Batch& AddBatch(const MaterialPtr& material, const TexturePtr& texture, BlendMode blend);
+
+    glm::ivec2 m_screenSize{};
+    std::vector<Pass> m_passes;
+    std::vector<Batch> m_batches;
+    std::vector<Vertex> m_vertices;
+    std::vector<std::uint32_t> m_indices;
+    ClipRegion m_clip;
+    float m_opacity = 1.0f;
+};
+
+/// The upright rectangle around a transformed one.
+Rect TransformBounds(const Mat4& transform, const Rect& area);
+
+/// The view in which world units are the pixels of a target of this size, from its bottom-left corner.
+Mat4 PixelProjection(Vec2 size);
+
+}  // namespace quillora::inline platform

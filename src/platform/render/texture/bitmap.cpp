@@ -1,0 +1,161 @@
+#include "platform/render/texture/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <SDL_image.h>
+
+#include "platform/core/error.h"
+#include "platform/core/files.h"
+
+namespace quillora::inline platform {
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+struct ImageHeader {
+    const char* type;
+    std::int64_t width;
+    std::int64_t height;
+};
+
+std::uint32_t NumberAt(ByteView file, std::size_t offset, int length, std::endian order) {
+    if (offset + length > file.size()) {
+        throw Error("the image is cut short");
+    }
+    std::uint32_t value = 0;
+    for (int i = 0; i < length; ++i) {
+        value = value << 8 | file[offset + (order == std::endian::big ? i : length - 1 - i)];
+    }
+    return value;
+}
+
+ImageHeader ReadJpegHeader(ByteView file) {
+    const auto number = [&](std::size_t offset, int length) {
+        return NumberAt(file, offset, length, std::endian::big);
+    };
+    for (std::size_t at = 2;;) {
+        const std::uint32_t marker = number(at, 2);
+        const bool isTable = marker == 0xFFC4 || marker == 0xFFC8 || marker == 0xFFCC;
+        if ((marker & 0xFFF0) == 0xFFC0 && !isTable) {
+            return {"JPG", number(at + 7, 2), number(at + 5, 2)};
+        }
+        const bool isFill = marker == 0xFFFF || marker < 0xFF01;
+        at += isFill ? 1 : 2 + number(at + 2, 2);
+    }
+}
+
+ImageHeader ReadBmpHeader(ByteView file) {
+    const auto number = [&](std::size_t offset, int length) {
+        return static_cast<std::int32_t>(NumberAt(file, offset, length, std::endian::little));
+    };
+    constexpr int OLDEST_HEADER_SIZE = 12;
+    if (number(14, 4) == OLDEST_HEADER_SIZE) {
+        return {"BMP", number(18, 2), number(20, 2)};
+    }
+    return {"BMP", number(18, 4), std::abs(std::int64_t{number(22, 4)})};
+}
+
+// The decoder allocates whatever a header claims, so the claim is looked at first.
+ImageHeader ReadHeader(ByteView file) {
+    switch (NumberAt(file, 0, 2, std::endian::big)) {
+        case 0x8950:
+            return {"PNG", NumberAt(file, 16, 4, std::endian::big), NumberAt(file, 20, 4, std::endian::big)};
+        case 0xFFD8:
+            return ReadJpegHeader(file);
+        case 0x424D:
+            return ReadBmpHeader(file);
+        default:
+            throw Error("not a PNG, JPEG or BMP image");
+    }
+}
+
+std::uint8_t* SurfaceRow(SDL_Surface& surface, int rowFromBottom) {
+    return static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t{surface.pitch} * (surface.h - 1 - rowFromBottom);
+}
+
+}  // namespace
+
+Pixel Pixel::FromColor(const Color& color) {
+    const auto byte = [](float value) {
+        return static_cast<std::uint8_t>(value > 0 ? std::min(value, 1.0f) * 255.0f + 0.5f : 0.0f);
+    };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
+
+Color Pixel::ToColor() const {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+Bitmap::Bitmap(int width, int height, Pixel fill) : m_width(width), m_height(height) {
+    if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE) {
+        throw Error("a picture cannot be {} x {} pixels", width, height);
+    }
+    m_pixels.assign(static_cast<std::size_t>(width) * height, fill);
+}
+
+Bitmap Bitmap::Decode(ByteView file) {
+    const ImageHeader header = ReadHeader(file);
+    if (header.width < 1 || header.height < 1 || header.width > MAX_SIDE || header.height > MAX_SIDE) {
+        throw Error("a picture cannot be {} x {} pixels", header.width, header.height);
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    const Surface decoded(IMG_LoadTyped_RW(stream, 1, header.type), SDL_FreeSurface);
+    const Surface rgba(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
+                       SDL_FreeSurface);
+    if (!rgba) {
+        throw Error("the image is damaged: {}", SDL_GetError());
+    }
+    Bitmap bitmap(rgba->w, rgba->h);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(&bitmap.At(0, y), SurfaceRow(*rgba, y), rgba->w * sizeof(Pixel));
+    }
+    return bitmap;
+}
+
+Bytes Bitmap::EncodePng() const {
+    const Surface surface(SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32),
+                          SDL_FreeSurface);
+    if (!surface || m_pixels.empty()) {
+        throw Error("cannot encode a picture of {} x {} pixels", m_width, m_height);
+    }
+    for (int y = 0; y < m_height; ++y) {
+        std::memcpy(SurfaceRow(*surface, y), &At(0, y), m_width * sizeof(Pixel));
+    }
+    // Room for a picture that does not compress at all.
+    Bytes file(m_pixels.size() * (sizeof(Pixel) + 2) + 4096);
+    SDL_RWops* stream = SDL_RWFromMem(file.data(), static_cast<int>(file.size()));
+    const bool saved = IMG_SavePNG_RW(surface.get(), stream, 0) == 0;
+    file.resize(SDL_RWtell(stream));
+    SDL_RWclose(stream);
+    if (!saved) {
+        throw Error("cannot encode a picture: {}", SDL_GetError());
+    }
+    return file;
+}
+
+void Bitmap::SavePng(const std::filesystem::path& path) const {
+    WriteFile(path, EncodePng(), {.sync = false});
+}
+
+bool Bitmap::IsOpaque() const {
+    return std::ranges::all_of(m_pixels, [](Pixel pixel) { return pixel.a == 255; });
+}
+
+void Bitmap::DropAlpha() {
+    for (Pixel& pixel : m_pixels) {
+        pixel.a = 255;
+    }
+}
+
+void Bitmap::PremultiplyAlpha() {
+    for (Pixel& pixel : m_pixels) {
+        if (pixel.a != 255) {
+            const auto scaled = [&](int channel) { return static_cast<std::uint8_t>((channel * pixel.a + 127) / 255); };
+            pixel = {scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a};
+        }
+    }
+}
+
+}  // namespace quillora::inline platform

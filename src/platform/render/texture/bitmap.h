@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/bytes.h"
+#include "platform/core/math.h"
+
+namespace quillora::inline platform {
+
+/// A colour of one byte a channel, as pixels and vertices store it.
+struct Pixel {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 0;
+
+    static Pixel FromColor(const Color& color);
+    Color ToColor() const;
+
+    bool operator==(const Pixel&) const = default;
+};
+
+/// A picture in main memory. Row 0 is the bottom row, as in a texture and on the screen.
+class Bitmap {
+public:
+    /// The longest side that a picture may have.
+    static constexpr int MAX_SIDE = 16384;
+
+    Bitmap() = default;
+    /// Throws for a side that is negative or longer than MAX_SIDE.
+    Bitmap(int width, int height, Pixel fill = {});
+
+    /// Decodes a PNG, JPEG or BMP file held in memory. Throws when it is none of them or is damaged.
+    static Bitmap Decode(ByteView file);
+    Bytes EncodePng() const;
+    void SavePng(const std::filesystem::path& path) const;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    Pixel& At(int x, int y) { return m_pixels[Index(x, y)]; }
+    const Pixel& At(int x, int y) const { return m_pixels[Index(x, y)]; }
+    std::vector<Pixel>& Pixels() { return m_pixels; }
+    const std::vector<Pixel>& Pixels() const { return m_pixels; }
+
+    bool IsOpaque() const;
+    void PremultiplyAlpha();
+    void DropAlpha();
+
+    bool operator==(const Bitmap&) const = default;
+
+private:
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * m_width + x; }
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<Pixel> m_pixels;
+};
+
+}  // namespace quillora::inline platform

@@ -1,0 +1,66 @@
+#include "platform/device/window.h"
+
+#include <cstdlib>
+
+#include "platform/core/error.h"
+#include "platform/device/main_loop.h"
+#include "platform/device/synthetic_input.h"
+#include "support/runtime_test.h"
+
+namespace quillora::test {
+namespace {
+
+using WindowTest = RuntimeTest;
+
+TEST_F(WindowTest, InputLastsOneFrameAndHoldsUntilReleased) {
+    SyntheticInput::PressPointer({100.5f, 20.5f});
+    SyntheticInput::PressKey(Key::LeftShift);
+    SyntheticInput::TurnWheel({0, -2});
+    RunFrames();
+    EXPECT_TRUE(Input::PointerDown() && Input::AnyDown() && Input::KeyDown(Key::LeftShift));
+    EXPECT_FALSE(Input::PointerDown(MouseButton::Right));
+    EXPECT_EQ(Input::PointerPosition(), Vec2(100.5f, 20.5f));
+    EXPECT_EQ(Input::Wheel().y, -2.0f);
+
+    RunFrames();
+    EXPECT_FALSE(Input::PointerDown() || Input::AnyDown() || Input::Wheel().y != 0.0f);
+    EXPECT_TRUE(Input::PointerHeld() && Input::ShiftHeld());
+
+    SyntheticInput::ReleasePointer({0, 0});
+    RunFrames();
+    EXPECT_TRUE(Input::PointerUp() && !Input::PointerHeld());
+}
+
+TEST_F(WindowTest, MinimisingPausesAndClosingPausesBeforeItQuits) {
+    std::vector<bool> pauses;
+    runtime->onPause.Connect(Shared<Window>(), [&](bool paused) { pauses.push_back(paused); });
+    SyntheticInput::MinimizeWindow();
+    SyntheticInput::RestoreWindow();
+    SyntheticInput::CloseWindow();
+    RunMainLoop();
+    EXPECT_EQ(pauses, (std::vector{true, false, true}));
+}
+
+TEST_F(WindowTest, ANewOrientationLockTurnsTheWindow) {
+    Window& window = Shared<Window>();
+    window.LockOrientation(Orientation::LandscapeLeft);
+    EXPECT_EQ(window.Size(), Vec2(1280, 720));
+    window.LockOrientation(Orientation::Portrait);
+    EXPECT_EQ(window.DeviceOrientation(), Orientation::Portrait);
+
+    window.Resize(1000, 800);
+    window.LockOrientation(Orientation::Portrait);
+    EXPECT_EQ(window.Size(), Vec2(1000, 800)) << "the user's own shape stays";
+}
+
+TEST_F(WindowTest, NoDisplayIsAnErrorAndNotAnInvisibleWindow) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+        unsetenv(variable);
+    }
+    options.headless = false;
+    Restart();
+    EXPECT_THROW(Shared<Window>(), Error);
+}
+
+}  // namespace
+}  // namespace quillora::test

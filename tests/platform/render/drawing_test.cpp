@@ -1,0 +1,225 @@
+#include "platform/device/synthetic_input.h"
+#include "platform/device/window.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "platform/render/components/particle_system.h"
+#include "platform/render/components/sprite_renderer.h"
+#include "platform/render/components/text_mesh.h"
+#include "platform/render/image_effects.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/resources.h"
+#include "support/pixels.h"
+#include "support/runtime_test.h"
+
+namespace quillora::test {
+namespace {
+
+/// A screen of 100 x 100 pixels, on which a world unit is a pixel from the bottom-left corner.
+class DrawingTest : public RuntimeTest {
+protected:
+    DrawingTest() { Shared<Window>().Resize(100, 100); }
+
+    static Camera& AddCamera(int layer = 0, float depth = 0.0f) {
+        auto& camera = Object::Create("Camera").AddComponent<Camera>();
+        camera.Owner().SetLocalPosition({50.0f, 50.0f, -100.0f});
+        camera.orthographicSize = 50.0f;
+        camera.cullingMask = LayerMask::Only(layer);
+        camera.depth = depth;
+        return camera;
+    }
+
+    static SpriteRenderer& AddBox(const Rect& area, const char* color, float z = 0.0f, int layer = 0) {
+        auto& box = Object::Create("Box").AddComponent<SpriteRenderer>();
+        box.sprite = Sprite::Create(Texture::White(), Vec2(0.0f), 4.0f);
+        box.color = *Color::Parse(color);
+        box.Owner().SetLocalPosition({area.min, z});
+        box.Owner().SetLocalScale({area.Size(), 1.0f});
+        box.Owner().SetLayer(layer);
+        return box;
+    }
+
+    static constexpr Rect WHOLE{{0, 0}, {100, 100}};
+    static constexpr Rect LEFT{{0, 0}, {50, 100}};
+    static constexpr Rect BOTTOM{{0, 0}, {100, 50}};
+};
+
+TEST_F(DrawingTest, CamerasDrawByDepthAndTheirSpritesFromFarToNear) {
+    AddCamera(1, 5.0f);
+    Camera& back = AddCamera();
+    back.clear = true;
+    back.backgroundColor = *Color::Parse("#202020");
+    AddBox({{0, 0}, {10, 10}}, "#FFFFFF", 50.0f, 1);
+    AddBox(LEFT, "#FF000080", -1.0f);
+    SpriteRenderer& blue = AddBox(BOTTOM, "#0000FF");
+    blue.Owner().SetLocalScale({-100.0f, 50.0f, 1.0f});
+    blue.Owner().SetLocalPosition({100.0f, 0.0f, 0.0f});
+    AddBox(WHOLE, "#00FF00", 0.0f, 2);
+
+    const Bitmap screen = CaptureScreen();
+    EXPECT_THAT(screen.At(5, 5), IsColor("#FFFFFF"));
+    EXPECT_THAT(screen.At(25, 25), IsColor("#80007F"));
+    EXPECT_THAT(screen.At(75, 25), IsColor("#0000FF")) << "a mirrored sprite is not culled";
+    EXPECT_THAT(screen.At(75, 75), IsColor("#202020"));
+    EXPECT_LT(glm::distance(back.ScreenToWorld({25, 80, 100}), Vec3(25, 80, 0)), 0.01f);
+}
+
+TEST_F(DrawingTest, ARenderersOwnMaterialLeavesTheSharedOneAlone) {
+    AddCamera();
+    const MaterialPtr shared = Material::Create();
+    SpriteRenderer& tinted = AddBox(LEFT, "#FF8080", -1.0f);
+    tinted.SetMaterial(shared);
+    AddBox(WHOLE, "#FFFFFF").SetMaterial(shared);
+    tinted.OwnMaterial().SetColor({0.5f, 1.0f, 0.0f, 1.0f});
+
+    const Bitmap screen = CaptureScreen();
+    EXPECT_THAT(screen.At(25, 50), IsColor("#808000"));
+    EXPECT_THAT(screen.At(75, 50), IsColor("#FFFFFF"));
+}
+
+TEST_F(DrawingTest, ColourEffectsChangeOnlyTheirOwnCamerasPicture) {
+    AddCamera();
+    AddBox(WHOLE, "#0000FF");
+    Object& front = AddCamera(1, 1.0f).Owner();
+    AddBox(LEFT, "#FF0000", 0.0f, 1);
+    auto& gray = front.AddComponent<GrayscaleEffect>();
+    EXPECT_THAT(CaptureScreen().At(25, 50), IsColor("#4C4C4C"));
+
+    auto& sepia = front.AddComponent<SepiaEffect>();
+    EXPECT_THAT(CaptureScreen().At(25, 50), IsColor("#584935"));
+    EXPECT_THAT(CaptureScreen().At(75, 50), IsColor("#0000FF"));
+
+    gray.SetEnabled(false);
+    sepia.SetEnabled(false);
+    EXPECT_THAT(CaptureScreen().At(25, 50), IsColor("#FF0000"));
+}
+
+TEST_F(DrawingTest, MeshesAreDepthTestedAndCulledInPerspectiveIntoATarget) {
+    AddResource("Shaders/Solid.frag", "#pragma depth\n#pragma cull back\nvec4 Shade() { return v_color; }");
+    AddResource("Shaders/Solid.vert", R"(
+        layout(std140) uniform _Moves { vec4 moves[512]; };
+        uniform sampler2D _Lift;
+        void main() {
+            vec3 position = a_position + moves[int(a_color.x)].xyz + texelFetch(_Lift, ivec2(0), 0).xyz;
+            gl_Position = u_viewProjection * u_model * vec4(position, 1.0);
+            v_color = u_color;
+        })");
+    const std::array lift = {0.0f, 0.0f, 10.0f, 0.0f};
+    std::vector<Vec4> moves(301, Vec4(0.0f));
+    moves[300].z = 10.0f;
+    std::vector<MaterialPtr> materials;
+    for (const char* color : {"#FF0000", "#00FF00"}) {
+        const MaterialPtr& material = materials.emplace_back(Material::Create("Solid"));
+        material->SetColor(*Color::Parse(color));
+        material->SetVectorArray("_Moves", moves);
+        material->SetTexture("_Lift", Texture::FromRaw(1, 1, TextureFormat::RGBAFloat,
+                                                       {reinterpret_cast<const std::uint8_t*>(&lift), sizeof lift}));
+    }
+    // A small clockwise triangle, and then a large anticlockwise one that the shader moves behind it.
+    MeshData data{.positions = {{-2, -2, 0}, {0, 2, 0}, {2, -2, 0}, {-20, -20, 0}, {20, -20, 0}, {0, 20, 0}},
+                  .submeshes = {{0, 1, 2}, {3, 4, 5}}};
+    data.colors = {Vec4(0), Vec4(0), Vec4(0), Vec4(300), Vec4(300), Vec4(300)};
+    auto& renderer = Object::Create("Model").AddComponent<MeshRenderer>();
+    renderer.mesh = Mesh::Create(data);
+    renderer.SetMaterials(materials);
+    auto& camera = Object::Create("Camera").AddComponent<Camera>();
+    camera.orthographic = false;
+    camera.clear = true;
+    camera.targetTexture = Texture::RenderTarget(64, 64);
+
+    CaptureScreen();
+    EXPECT_THAT(camera.targetTexture->ReadPixels().At(32, 5), IsColor("#000000"));
+    materials[1]->SetInt("_Cull", 0);
+    EXPECT_THAT(CaptureScreen().At(50, 50), IsColor("#000000")) << "nothing reaches the screen";
+    EXPECT_THAT(camera.targetTexture->ReadPixels().At(32, 5), IsColor("#00FF00"));
+    EXPECT_THAT(camera.targetTexture->ReadPixels().At(32, 32), IsColor("#FF0000"));
+
+    data.submeshes[0][0] = 6;
+    EXPECT_THROW(Mesh::Create(data), std::exception);
+}
+
+TEST_F(DrawingTest, EveryShippedShaderCompilesAndABrokenOneIsNamed) {
+    AddCamera();
+    SpriteRenderer& box = AddBox(WHOLE, "#FFFFFF");
+    for (const std::string& path : Resources::List("Shaders", ".frag")) {
+        if (const std::string name = Path(path).filename(); name != "Common") {
+            box.SetMaterial(Material::Create(name));
+            CaptureScreen();
+        }
+    }
+    EXPECT_EQ(log.TakeErrors(), "");
+
+    AddResource("Shaders/Broken.frag", "vec4 Shade() { return nonsense; }");
+    box.SetMaterial(Material::Create("Broken"));
+    EXPECT_THAT(CaptureScreen().At(50, 50), IsColor("#000000"));
+    EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("Broken"));
+}
+
+TEST_F(DrawingTest, OnlyFramesThatChangedAreDrawn) {
+    Object& camera = AddCamera().Owner();
+    SpriteRenderer& box = AddBox(LEFT, "#FFFFFF");
+    const TexturePtr video = Texture::FromBitmap(Bitmap(1, 1));
+    const TexturePtr property = Texture::FromBitmap(Bitmap(1, 1));
+    box.sprite = Sprite::Create(video);
+    box.OwnMaterial().SetTexture("_HeightTex", property);
+    RenderSystem& system = Shared<RenderSystem>();
+    system.SetDrawsUnseen(true);
+    const auto framesDrawnAfter = [&](const Action& change) {
+        const std::int64_t before = system.FramesDrawn();
+        change();
+        RunFrames(5);
+        return system.FramesDrawn() - before;
+    };
+
+    EXPECT_EQ(framesDrawnAfter([] {}), 1);
+    EXPECT_EQ(framesDrawnAfter([&] { box.Owner().SetLocalPosition({1, 0, 0}); }), 1);
+    EXPECT_EQ(framesDrawnAfter([&] { box.OwnMaterial().SetFloat("Rate", 0.5f); }), 1);
+    EXPECT_EQ(framesDrawnAfter([&] { box.OwnMaterial().SetFloat("Rate", 0.5f); }), 0);
+    EXPECT_EQ(framesDrawnAfter([&] { video->Update(Bytes(4, 9)); }), 1);
+    EXPECT_EQ(framesDrawnAfter([&] { property->Update(Bytes(4, 9)); }), 1);
+    EXPECT_EQ(framesDrawnAfter([&] { camera.AddComponent<BlurEffect>(); }), 1);
+    EXPECT_EQ(framesDrawnAfter([&] { Shared<Window>().Resize(90, 100); }), 1);
+    SyntheticInput::MinimizeWindow();
+    EXPECT_EQ(framesDrawnAfter([&] { box.color = Color::Black(); }), 0);
+    EXPECT_EQ(framesDrawnAfter(SyntheticInput::RestoreWindow), 1);
+}
+
+int CountLit(const Bitmap& screen, const Rect& area) {
+    int count = 0;
+    for (int y = 0; y < screen.Height(); ++y) {
+        for (int x = 0; x < screen.Width(); ++x) {
+            count += screen.At(x, y).r > 128 && area.Contains(Vec2(x, y));
+        }
+    }
+    return count;
+}
+
+TEST_F(DrawingTest, WorldTextIsDrawnInsideItsBounds) {
+    AddCamera();
+    auto& text = Object::Create("Text").AddComponent<TextMesh>();
+    text.Owner().SetLocalPosition({10, 80, 0});
+    text.Owner().SetLocalScale(Vec3(10.0f));
+    text.text = "Hi<color=#00000000>dden</color>";
+    const Rect bounds = text.WorldBounds();
+    EXPECT_NEAR(bounds.Height(), 28 * 1.35f, 0.5f);
+
+    const Bitmap screen = CaptureScreen();
+    EXPECT_GT(CountLit(screen, bounds), 100);
+    EXPECT_EQ(CountLit(screen, WHOLE), CountLit(screen, {bounds.min, {bounds.Center().x, bounds.max.y}}));
+}
+
+TEST_F(DrawingTest, ParticlesFlyAndDie) {
+    AddCamera();
+    auto& particles = Object::Create("Sparks").AddComponent<ParticleSystem>();
+    particles.Owner().SetLocalPosition({50, 10, 0});
+    particles.spread = 0.0f;
+    particles.startSpeed = 400.0f;
+    particles.startSize = 8.0f;
+    particles.Emit(10);
+    RunSeconds(0.2);
+    EXPECT_GT(CountLit(CaptureScreen(), {{40, 45}, {60, 100}}), 0);
+    EXPECT_EQ(CountLit(CaptureScreen(), {{0, 0}, {100, 40}}), 0);
+    RunSeconds(0.9);
+    EXPECT_EQ(particles.ParticleCount(), 0);
+}
+
+}  // namespace
+}  // namespace quillora::test

@@ -1,0 +1,53 @@
+#include "platform/render/text/text_layout.h"
+
+#include "platform/render/text/rich_text.h"
+#include "support/runtime_test.h"
+
+namespace quillora::test {
+namespace {
+
+using TextLayoutTest = RuntimeTest;
+
+TEST(RichTextTest, OnlyWellFormedTagsLeaveTheText) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"a<b>b<i>c</b>d</i>", "abcd"},
+        {"<color='green'>a</color><SIZE=40>b", "ab"},
+        {"1 < 2 <b>and</b> 3 > 2", "1 < 2 and 3 > 2"},
+        {"<br><color=nope>a</color></b>", "<br><color=nope>a</color></b>"},
+        {"<<b>a</b><", "<a<"},
+    };
+    for (const auto& [markup, plain] : cases) {
+        EXPECT_EQ(RichText::Parse(markup).plain, plain);
+    }
+
+    const RichText nested = RichText::Parse("x<color=#F00>a<color=#00F><b>b</b></color>c</color>y");
+    ASSERT_EQ(nested.spans.size(), 3U);
+    EXPECT_TRUE(nested.spans[1].bold && nested.spans[1].color == Color::Parse("#00F"));
+    EXPECT_TRUE(!nested.spans[2].bold && nested.spans[2].color == Color::Parse("#F00"));
+    EXPECT_EQ(std::pair(nested.spans[2].begin, nested.spans[2].end), std::pair(size_t{3}, size_t{4}));
+}
+
+TEST_F(TextLayoutTest, LinesBreakInEveryScriptAndKeepOneHeight) {
+    const TextStyle style{.size = 20.0f, .lineHeight = 1.5f};
+    for (const char* text : {"The lamp was still warm", "Лампа ещё тёплая была", "ランプはまだ温かかった。"}) {
+        const TextLayout layout(text, style, {.width = 160.0f});
+        EXPECT_EQ(layout.LineCount(), 2) << text;
+        EXPECT_LE(layout.Size().x, 160.0f) << text;
+        EXPECT_NEAR(layout.Size().y, 60.0f, 0.5f) << text;
+    }
+    EXPECT_NEAR(TextLayout("a<size=40>b</size>", style).Size().y, 60.0f, 0.5f);
+    EXPECT_TRUE(TextLayout("The lamp was still warm", style, {.width = 160.0f, .height = 35.0f}).IsTruncated());
+    EXPECT_EQ(TextLayout(std::string_view("a\xFF\0b", 4), style).PlainText(), "a\uFFFD b");
+}
+
+TEST_F(TextLayoutTest, TheCaretStepsOverWholeCharacters) {
+    const TextLayout layout("e\u0301あz", {});
+    EXPECT_EQ(layout.StepCaret(0, true), 3U);
+    EXPECT_EQ(layout.StepCaret(6, false), 3U);
+    EXPECT_EQ(layout.StepCaret(7, true), 7U);
+    EXPECT_EQ(layout.StepCaret(0, false), 0U);
+    EXPECT_EQ(layout.CaretAt({layout.CaretX(6) - 2.0f, 5.0f}), 6U);
+}
+
+}  // namespace
+}  // namespace quillora::test
