@@ -81,7 +81,7 @@ void LocalServer::Restart() {
     State& state = *m_state;
     state.world =
         std::make_unique<World>(state.options.dramaFolder, state.options.dataFolder, state.options.clientSecret);
-    state.listener = std::make_unique<Listener>(state.options.port);
+    state.listener = std::make_unique<Listener>(state.options.port, state.options.anyPortIfTaken);
     state.options.port = state.listener->Port();
     state.world->baseUrl = Url();
     state.traffic.SetClosed(false);

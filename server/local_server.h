@@ -20,6 +20,7 @@ struct ServerOptions {
     std::string clientSecret;
     /// 0 takes a free one.
     int port = 0;
+    bool anyPortIfTaken = false;
     /// Keeps every request for Requests().
     bool recordRequests = false;
 };

@@ -41,7 +41,7 @@ void ToWire(Reply reply, httplib::Response& wire) {
 
 }  // namespace
 
-Listener::Listener(int port) : m_server(std::make_unique<httplib::Server>()) {
+Listener::Listener(int port, bool anyPortIfTaken) : m_server(std::make_unique<httplib::Server>()) {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(WORKERS); };
     m_server->set_payload_max_length(MAX_REQUEST_BYTES);
     m_server->set_tcp_nodelay(true);
@@ -55,10 +55,10 @@ Listener::Listener(int port) : m_server(std::make_unique<httplib::Server>()) {
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         *listening = socket;
     });
-    if (port == 0) {
-        m_port = m_server->bind_to_any_port(LOOPBACK);
-    } else if (m_server->bind_to_port(LOOPBACK, port)) {
+    if (port != 0 && m_server->bind_to_port(LOOPBACK, port)) {
         m_port = port;
+    } else if (port == 0 || anyPortIfTaken) {
+        m_port = m_server->bind_to_any_port(LOOPBACK);
     }
     if (m_port <= 0) {
         throw Error("The local server cannot listen on {}:{}", LOOPBACK, port);

@@ -18,7 +18,7 @@ public:
     using Handler = std::function<Reply(Request)>;
 
     /// Takes the port, or a free one for 0; raises an `Error` when it cannot. Connections wait until Serve.
-    explicit Listener(int port);
+    Listener(int port, bool anyPortIfTaken);
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
     /// Waits for the requests that are being answered.

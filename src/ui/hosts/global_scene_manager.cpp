@@ -1,5 +1,6 @@
 #include "ui/hosts/global_scene_manager.h"
 
+#include "foundation/screen_util.h"
 #include "platform/scene/component_type.h"
 #include "ui/hosts/ui_manager.h"
 
@@ -94,7 +95,10 @@ bool GlobalSceneManager::IsMainScene() const {
            IsCurrentScene(SceneName::IPHONE_X_MAIN_SCENE);
 }
 
-// TODO(widgets): IsTablet
+bool GlobalSceneManager::IsTablet() {
+    constexpr float SLIMMEST_TABLET = 1.46f;
+    return std::max(ScreenUtil::aspect(), 1.0f / ScreenUtil::aspect()) < SLIMMEST_TABLET;
+}
 
 void GlobalSceneManager::ExecuteOnNextFrame(Action f) {
     Instance()->After(0.0, std::move(f));
