@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "platform/render/texture/bitmap.h"
+#include "support/runtime_test.h"
+
+namespace quillora::test {
+
+/// The whole app, run offscreen at a fixed 60 frames a second against its own local server on the sample drama,
+/// and used as a person would use it. Saves, downloads and the server's database live in one temporary folder, so
+/// a restart finds what the last run left.
+class AppDriver {
+public:
+    AppDriver();
+    AppDriver(const AppDriver&) = delete;
+    AppDriver& operator=(const AppDriver&) = delete;
+    ~AppDriver();
+
+    /// What the next start uses; change it before Start or Restart.
+    app::LaunchOptions options;
+
+    void Start();
+    /// Ends the app as a closed window would, keeping its folders.
+    void Stop();
+    void Restart();
+    bool IsRunning() const { return m_application != nullptr; }
+
+    void RunFrames(int count = 1) const;
+    void RunSeconds(double seconds) const;
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 20.0) const;
+
+    /// The screen as drawn now, also written to screenshots/<name>.png beside the test program.
+    Bitmap Screenshot(const std::string& name) const;
+
+    const Path& Folder() const { return m_folder.Root(); }
+
+private:
+    void RequireRunning() const;
+
+    TemporaryFolder m_folder;
+    std::unique_ptr<app::Application> m_application;
+};
+
+/// A test of the whole app. It starts with the test, and errors that nobody expected fail it.
+class AppTest : public testing::Test {
+protected:
+    void SetUp() override { app.Start(); }
+
+    LogRecorder log;
+    AppDriver app;
+};
+
+}  // namespace quillora::test
