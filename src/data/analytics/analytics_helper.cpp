@@ -102,7 +102,8 @@ void AnalyticsHelper::ResponseAnalytics(const MsgPack& value) {
         ids.insert(id.AsString());
     }
     if (UserDataManager* user = Owner()) {
-        std::erase_if(user->Analytics().list, [&ids](const AnalyticsRecord& record) { return ids.contains(record->id); });
+        std::erase_if(user->Analytics().list,
+                      [&ids](const AnalyticsRecord& record) { return ids.contains(record->id); });
         user->SaveAnalyticsData();
     }
 }

@@ -41,7 +41,8 @@ LanguageMasterDataPtr MasterDataManager::GetDefaultLanguage() const {
             wanted = device;
         }
     }
-    const auto match = std::ranges::find_if(m_languages, [&](const auto& language) { return language->isoName == wanted; });
+    const auto match =
+        std::ranges::find_if(m_languages, [&](const auto& language) { return language->isoName == wanted; });
     if (match != m_languages.end()) {
         return *match;
     }
@@ -88,7 +89,8 @@ Path MasterDataManager::ToI18nMasterPath(std::int32_t languageId) {
 
 void MasterDataManager::SaveI18nMaster(const I18nMaster& master) {
     const Path path = ToI18nMasterPath(master.LanguageId);
-    if (!content::FileIOManager::WriteBinary(path, [&master](content::BinaryWriter& writer) { master.Write(writer); })) {
+    if (!content::FileIOManager::WriteBinary(path,
+                                             [&master](content::BinaryWriter& writer) { master.Write(writer); })) {
         Log::Warning("The texts of language {} could not be cached in {}", master.LanguageId, path.string());
     }
 }

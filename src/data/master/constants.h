@@ -45,7 +45,9 @@ struct DisplayType {
 
     static constexpr bool IsShown(std::int32_t type) { return type >= TOP_BANNER && type <= HORIZONTAL_SCROLL_H; }
     /// The three row layouts look the same.
-    static constexpr bool IsRow(std::int32_t type) { return type >= HORIZONTAL_SCROLL_P && type <= HORIZONTAL_SCROLL_H; }
+    static constexpr bool IsRow(std::int32_t type) {
+        return type >= HORIZONTAL_SCROLL_P && type <= HORIZONTAL_SCROLL_H;
+    }
 };
 
 /// The picture of a banner entry.

@@ -61,26 +61,26 @@ std::vector<ManifestData> ManifestData::Unpack(const MsgPack& value) {
 }
 
 std::shared_ptr<EpisodeMasterData> EpisodeMasterData::Unpack(const MsgPack& value) {
-    return FromMap<EpisodeMasterData>(value, [](EpisodeMasterData& episode, const std::string& key,
-                                                const MsgPack& member) {
-        if (key == "episode_id") {
-            episode.EpisodeId = member.AsInt32();
-        } else if (key == "key") {
-            episode.key = member.AsString();
-        } else if (key == "title") {
-            episode.title = member.AsString();
-        } else if (key == "desc") {
-            episode.description = member.AsString();
-        } else if (key == "story_id") {
-            episode.StoryId = member.AsInt32();
-        } else if (key == "episode_type") {
-            episode.EpisodeTypeId = member.AsInt32();
-        } else if (key == "chapter_num") {
-            episode.ChapterNum = member.AsInt32();
-        } else if (key == "drama_id") {
-            episode.DramaId = member.AsInt32();
-        }
-    });
+    return FromMap<EpisodeMasterData>(value,
+                                      [](EpisodeMasterData& episode, const std::string& key, const MsgPack& member) {
+                                          if (key == "episode_id") {
+                                              episode.EpisodeId = member.AsInt32();
+                                          } else if (key == "key") {
+                                              episode.key = member.AsString();
+                                          } else if (key == "title") {
+                                              episode.title = member.AsString();
+                                          } else if (key == "desc") {
+                                              episode.description = member.AsString();
+                                          } else if (key == "story_id") {
+                                              episode.StoryId = member.AsInt32();
+                                          } else if (key == "episode_type") {
+                                              episode.EpisodeTypeId = member.AsInt32();
+                                          } else if (key == "chapter_num") {
+                                              episode.ChapterNum = member.AsInt32();
+                                          } else if (key == "drama_id") {
+                                              episode.DramaId = member.AsInt32();
+                                          }
+                                      });
 }
 
 std::shared_ptr<DramaMasterData> DramaMasterData::Unpack(const MsgPack& value) {
@@ -116,8 +116,9 @@ std::shared_ptr<DramaMasterData> DramaMasterData::Unpack(const MsgPack& value) {
 
 std::int32_t DramaMasterData::PrologueEpisodeId() const {
     if (EpisodeList.size() >= 2) {
-        const auto prologue = std::ranges::find(EpisodeList, EpisodeType::EPISODE_TYPE_PROLOGUE,
-                                                [](const EpisodeMasterDataPtr& episode) { return episode->EpisodeTypeId; });
+        const auto prologue =
+            std::ranges::find(EpisodeList, EpisodeType::EPISODE_TYPE_PROLOGUE,
+                              [](const EpisodeMasterDataPtr& episode) { return episode->EpisodeTypeId; });
         return prologue == EpisodeList.end() ? 0 : (*prologue)->EpisodeId;
     }
     return EpisodeList.empty() ? 0 : EpisodeList.front()->EpisodeId;
@@ -168,20 +169,20 @@ std::shared_ptr<DramaGroupData> DramaGroupData::Unpack(const MsgPack& value) {
 }
 
 std::shared_ptr<SimpleDramaMasterData> SimpleDramaMasterData::Unpack(const MsgPack& value) {
-    return FromMap<SimpleDramaMasterData>(value, [](SimpleDramaMasterData& drama, const std::string& key,
-                                                    const MsgPack& member) {
-        if (key == "drama_id") {
-            drama.DramaId = member.AsInt32();
-        } else if (key == "title") {
-            drama.title = member.AsString();
-        } else if (key == "comment") {
-            drama.comment = member.AsString();
-        } else if (key == "new_flg") {
-            drama.NewFlg = member.AsInt32();
-        } else if (key == "package_name") {
-            drama.PackageName = member.AsString();
-        }
-    });
+    return FromMap<SimpleDramaMasterData>(
+        value, [](SimpleDramaMasterData& drama, const std::string& key, const MsgPack& member) {
+            if (key == "drama_id") {
+                drama.DramaId = member.AsInt32();
+            } else if (key == "title") {
+                drama.title = member.AsString();
+            } else if (key == "comment") {
+                drama.comment = member.AsString();
+            } else if (key == "new_flg") {
+                drama.NewFlg = member.AsInt32();
+            } else if (key == "package_name") {
+                drama.PackageName = member.AsString();
+            }
+        });
 }
 
 std::shared_ptr<DramaResourceMasterData> DramaResourceMasterData::Unpack(const MsgPack& value) {
@@ -225,24 +226,24 @@ std::shared_ptr<LocalProductMasterData> LocalProductMasterData::Unpack(const Msg
 }
 
 std::shared_ptr<ExchangeProductMasterData> ExchangeProductMasterData::Unpack(const MsgPack& value) {
-    return FromMap<ExchangeProductMasterData>(value, [](ExchangeProductMasterData& product, const std::string& key,
-                                                        const MsgPack& member) {
-        if (key == "asset_id") {
-            product.AssetId = member.AsInt32();
-        } else if (key == "asset_group_id") {
-            product.AssetGroupId = member.AsInt32();
-        } else if (key == "asset_num") {
-            product.AssetNum = member.AsInt32();
-        } else if (key == "ex_asset_group_id") {
-            product.ExchangeAssetGroupId = member.AsInt32();
-        } else if (key == "ex_asset_num") {
-            product.ExchangeAssetNum = member.AsInt32();
-        } else if (key == "title") {
-            product.Title = member.AsString();
-        } else if (key == "desc") {
-            product.Description = member.AsString();
-        }
-    });
+    return FromMap<ExchangeProductMasterData>(
+        value, [](ExchangeProductMasterData& product, const std::string& key, const MsgPack& member) {
+            if (key == "asset_id") {
+                product.AssetId = member.AsInt32();
+            } else if (key == "asset_group_id") {
+                product.AssetGroupId = member.AsInt32();
+            } else if (key == "asset_num") {
+                product.AssetNum = member.AsInt32();
+            } else if (key == "ex_asset_group_id") {
+                product.ExchangeAssetGroupId = member.AsInt32();
+            } else if (key == "ex_asset_num") {
+                product.ExchangeAssetNum = member.AsInt32();
+            } else if (key == "title") {
+                product.Title = member.AsString();
+            } else if (key == "desc") {
+                product.Description = member.AsString();
+            }
+        });
 }
 
 void DramaMaster::Write(BinaryWriter& writer) const {
@@ -266,18 +267,18 @@ void DramaMaster::Read(BinaryReader& reader) {
 }
 
 std::shared_ptr<RecommendDramaData> RecommendDramaData::Unpack(const MsgPack& value) {
-    return FromMap<RecommendDramaData>(value, [](RecommendDramaData& recommend, const std::string& key,
-                                                 const MsgPack& member) {
-        if (key == "title") {
-            recommend.Title = member.AsString();
-        } else if (key == "dmd") {
-            const DramaMasterDataPtr drama = DramaMasterData::Unpack(member);
-            if (const Handle<MasterDataManager> store = MasterDataManager::Instance()) {
-                store->SetDramaMasterData(drama);
+    return FromMap<RecommendDramaData>(
+        value, [](RecommendDramaData& recommend, const std::string& key, const MsgPack& member) {
+            if (key == "title") {
+                recommend.Title = member.AsString();
+            } else if (key == "dmd") {
+                const DramaMasterDataPtr drama = DramaMasterData::Unpack(member);
+                if (const Handle<MasterDataManager> store = MasterDataManager::Instance()) {
+                    store->SetDramaMasterData(drama);
+                }
+                recommend.DramaId = drama->DramaId;
             }
-            recommend.DramaId = drama->DramaId;
-        }
-    });
+        });
 }
 
 }  // namespace quillora::data

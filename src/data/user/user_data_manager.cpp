@@ -101,8 +101,8 @@ void UserDataManager::ResponseUserStatusRequest(const MsgPack& value) {
     const Handle<ui::GlobalSceneManager> scenes = ui::GlobalSceneManager::Instance();
     const bool inMinigame = scenes && scenes->IsCurrentScene(ui::SceneName::MINI_GAMES_SCENE);
     if (gained > 0 && !inMinigame && MasterDataManager::ExistI18NKey("POINT_GET_COMPLETE")) {
-        ui::GlobalSceneManager::ShowMessageModal(Substitute(MasterDataManager::I18N("POINT_GET_COMPLETE"), gained), "",
-                                                 [] {}, {}, true);
+        ui::GlobalSceneManager::ShowMessageModal(
+            Substitute(MasterDataManager::I18N("POINT_GET_COMPLETE"), gained), "", [] {}, {}, true);
     }
     SaveUserStatusData();
 }
@@ -242,8 +242,8 @@ std::optional<ui::Params> UserDataManager::PrizeParams(BonusAsset& bonus, const 
 }
 
 void UserDataManager::AnnounceLoginBonus(Action cb) {
-    const std::optional<ui::Params> params = PrizeParams(
-        loginBonus, {LOGIN_BONUS_TITLE, "LOGIN_BONUS_RUBY_MESSAGE", "LOGIN_BONUS_RUBIES_MESSAGE"}, cb);
+    const std::optional<ui::Params> params =
+        PrizeParams(loginBonus, {LOGIN_BONUS_TITLE, "LOGIN_BONUS_RUBY_MESSAGE", "LOGIN_BONUS_RUBIES_MESSAGE"}, cb);
     if (!params) {
         return;
     }
