@@ -78,7 +78,12 @@ TEST_F(UserData, TheStatusFileHoldsTwentyBytesWithoutTimeStamps) {
     user->ResponseUserStatusRequest(Status(10, 2));
     EXPECT_EQ(user->UserStatus().email, "mio@example.com");
     EXPECT_EQ(user->UserStatus().nextTicketTimeStamp(), std::chrono::seconds(1'800'000'100));
-    EXPECT_EQ(FileHex(UserFile("user_status")), "01000000" "0a000000" "03000000" "01010000" "02000000");
+    EXPECT_EQ(FileHex(UserFile("user_status")),
+              "01000000"
+              "0a000000"
+              "03000000"
+              "01010000"
+              "02000000");
 
     RestartStores();
     const UserStatusData& status = user->UserStatus();
@@ -95,9 +100,20 @@ TEST_F(UserData, AShortOrForeignStatusFileRestoresWhatItHolds) {
         const char* hex;
         int point, tickets, ruby;
     } cases[] = {
-        {"01000000" "05000000" "06000000", 5, 6, 0},
-        {"02000000" "05000000" "06000000" "07000000" "01000000", 0, 0, 0},
-        {"01000000" "05000000" "0600", 5, 0, 0},
+        {"01000000"
+         "05000000"
+         "06000000",
+         5, 6, 0},
+        {"02000000"
+         "05000000"
+         "06000000"
+         "07000000"
+         "01000000",
+         0, 0, 0},
+        {"01000000"
+         "05000000"
+         "0600",
+         5, 0, 0},
         {"", 0, 0, 0},
     };
     for (const auto& [hex, point, tickets, ruby] : cases) {
@@ -125,7 +141,12 @@ TEST_F(UserData, AStatusReplyReplacesEverythingAndTellsOfPointsGained) {
     EXPECT_EQ(user->UserStatus().LanguageId, 0);
     EXPECT_EQ(user->UserStatus().identifier, "QX12");
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(FileHex(UserFile("user_status")), "01000000" "1e000000" "03000000" "01010000" "00000000");
+    EXPECT_EQ(FileHex(UserFile("user_status")),
+              "01000000"
+              "1e000000"
+              "03000000"
+              "01010000"
+              "00000000");
     EXPECT_NE(ErrorOf([&] { user->ResponseUserStatusRequest(MsgPack::Array()); }), "");
 }
 
@@ -227,7 +248,8 @@ TEST_F(UserData, SmallRepliesOfTheLoginBatch) {
     EXPECT_FALSE(user->IsVideoBonusAvailable());
     EXPECT_EQ(user->VideoAdNetwork(), "engineads");
 
-    user->ResponseEpisodeSchedule(MsgPack::Map({{"040002", MsgPack::Map({{"available", false}, {"day", 3}, {"next_ts", 9}})}}));
+    user->ResponseEpisodeSchedule(
+        MsgPack::Map({{"040002", MsgPack::Map({{"available", false}, {"day", 3}, {"next_ts", 9}})}}));
     EXPECT_FALSE(user->UserStoryStatus().available);
     EXPECT_EQ(user->UserStoryStatus().day, 3);
     user->ResponseEpisodeSchedule(MsgPack::Map());
@@ -251,9 +273,12 @@ TEST_F(UserData, SmallRepliesOfTheLoginBatch) {
 TEST_F(UserData, InHouseAdsAreRebuiltFromEachMapReply) {
     StartStores();
     user->ResponseAdURL(MsgPack::Map({{"dramas", MsgPack::Array({
-        MsgPack::Map({{"package_name", "com.a"}, {"url", "https://a"}, {"at", MsgPack::Array({"launch", "menu"})}, {"weight", 3}}),
-        MsgPack::Map({{"package_name", "com.b"}}),
-    })}}));
+                                                     MsgPack::Map({{"package_name", "com.a"},
+                                                                   {"url", "https://a"},
+                                                                   {"at", MsgPack::Array({"launch", "menu"})},
+                                                                   {"weight", 3}}),
+                                                     MsgPack::Map({{"package_name", "com.b"}}),
+                                                 })}}));
     ASSERT_EQ(user->AdDataList().size(), 2u);
     EXPECT_THAT(user->AdDataList()[0]->AtList, ElementsAre("launch", "menu"));
     EXPECT_EQ(user->AdDataList()[0]->Weight, 3);
@@ -272,8 +297,8 @@ TEST_F(UserData, InHouseAdsAreRebuiltFromEachMapReply) {
 
 TEST_F(UserData, AnInvitationNeedsOneOfItsKeys) {
     StartStores();
-    user->ResponseInviteData(MsgPack::Map({{"title", "Invite"}, {"message", "Bring a friend"},
-                                           {"referrer", MsgPack::Map({{"src", "app"}})}}));
+    user->ResponseInviteData(MsgPack::Map(
+        {{"title", "Invite"}, {"message", "Bring a friend"}, {"referrer", MsgPack::Map({{"src", "app"}})}}));
     ASSERT_TRUE(user->ExistInviteData());
     EXPECT_EQ(user->InviteData()->Text, "Bring a friend");
     EXPECT_EQ(user->InviteData()->Referrer->at("src"), "app");

@@ -193,20 +193,23 @@ void AnalyticsData::Read(BinaryReader& reader) {
         return;
     }
     for (size_t count = reader.ReadCount(SMALLEST_RECORD); count > 0; --count) {
-        const std::string kind = reader.ReadString();
+        std::string kind;
+        ByteView body;
+        try {
+            kind = reader.ReadString();
+            body = reader.Take(reader.CheckCount(reader.ReadInt32()));
+        } catch (const std::exception& error) {
+            // The file was cut short inside this record: those before it are whole.
+            Log::Warning("The analytics queue ends early: {}", error.what());
+            return;
+        }
         AnalyticsRecord record = Create(kind);
         if (!record) {
             throw Error("unknown analytics record {}", kind);
         }
-        const std::int32_t length = reader.ReadInt32();
-        if (length < 0 || std::cmp_greater(length, reader.Remaining())) {
-            // The file was cut short inside this record: those before it are whole.
-            Log::Warning("The analytics queue ends inside a {}", kind);
-            return;
-        }
         // The next record starts where the block's length says, whatever this one made of its body. A record that
         // cannot be read whole would stay queued for ever without an id, so it goes.
-        BinaryReader block(reader.Take(length));
+        BinaryReader block(body);
         try {
             record->Read(block);
             list.push_back(std::move(record));
