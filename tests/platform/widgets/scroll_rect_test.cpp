@@ -22,6 +22,7 @@ protected:
             <Image color="#1B2238"/>
             <ScrollRect content="Viewport/Content" viewport="Viewport" horizontal="false" verticalScrollbar="Bar"/>
             <Widget name="Viewport" anchorMin="0" anchorMax="1" sizeDelta="-20 0" anchoredPosition="-10 0">
+                <RectMask2D/>
                 <Widget name="Content" anchorMin="0 1" anchorMax="1 1" pivot="0.5 1" sizeDelta="0 400">{}</Widget>
             </Widget>
             <Widget name="Bar" anchorMin="1 0" anchorMax="1 1" pivot="1 0.5" sizeDelta="20 0">
@@ -152,6 +153,19 @@ TEST_F(ScrollRectTest, TheNormalizedPositionAndTheBarMoveTheContent) {
     RunFrames();
     EXPECT_FALSE(scroll->verticalScrollbar->Owner().IsActiveSelf()) << "all of it fits";
     EXPECT_EQ(ContentY(), 0.0f) << "short content stays at the top";
+}
+
+TEST_F(ScrollRectTest, TheViewportClipsTheContentInPixels) {
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    RunFrames();
+    const Bitmap screen = Screenshot("scroll_rect");
+    // Rows 3 and 4 show; row 2, above the view, and row 5, below it, do not spill over.
+    EXPECT_THAT(screen.At(90, 140), IsColor("#F4ECD8"));
+    EXPECT_THAT(screen.At(90, 90), IsColor("#C0304A"));
+    EXPECT_THAT(screen.At(90, 152), IsColor("#000000"));
+    EXPECT_THAT(screen.At(90, 48), IsColor("#000000"));
+    EXPECT_THAT(screen.At(150, 60), IsColor("#303040"));
+    EXPECT_THAT(screen.At(150, 100), IsColor("#8FA3FF")) << "the handle in the middle of the bar";
 }
 
 }  // namespace
