@@ -90,6 +90,9 @@ void InputField::OnCreate() {
     if (textComponent) {
         // What the user types is shown as it is, tags and all.
         textComponent->richText = false;
+        if (const Handle<RectTransform> rect = textComponent->Rectangle()) {
+            m_textPosition = rect->AnchoredPosition();
+        }
     }
     // The template may have given the text before the rules.
     SetValueWithoutNotify(std::string(m_editing.Text()));
@@ -118,6 +121,11 @@ void InputField::TakeRules() {
     m_editing.characterLimit = std::max(characterLimit, 0);
     m_editing.contentType = contentType;
     m_editing.lineType = lineType;
+    if (textComponent) {
+        // A single line slides sideways instead of wrapping.
+        textComponent->horizontalOverflow =
+            lineType == LineType::SingleLine ? Text::HorizontalOverflow::Overflow : Text::HorizontalOverflow::Wrap;
+    }
 }
 
 void InputField::ActivateInputField() {
@@ -382,7 +390,7 @@ void InputField::Changed() {
 }
 
 void InputField::Refresh() {
-    m_editing.contentType = contentType;
+    TakeRules();
     const bool empty = m_editing.Text().empty() && m_editing.Composition().empty();
     if (textComponent) {
         const std::string shown = m_editing.DisplayText();
@@ -415,7 +423,33 @@ bool InputField::CaretShown() const {
 
 void InputField::OnLateUpdate() {
     Selectable::OnLateUpdate();
+    KeepCaretInView();
     FollowText();
+}
+
+void InputField::KeepCaretInView() {
+    const Handle<RectTransform> rect = textComponent ? textComponent->Rectangle() : Handle<RectTransform>();
+    if (!rect || lineType != LineType::SingleLine || static_cast<int>(textComponent->alignment) % 3 != 0) {
+        return;
+    }
+    const std::shared_ptr<const TextLayout> layout = textComponent->DrawnLayout();
+    const float view = rect->Size().x;
+    float scroll = m_scroll;
+    if (!m_focused) {
+        scroll = 0.0f;
+    } else {
+        const float caret = layout->CaretX(m_editing.CompositionEndInDisplay());
+        if (caret - scroll > view - caretWidth) {
+            scroll = caret - view + caretWidth;
+        }
+        scroll = std::min(scroll, caret);
+    }
+    // No empty room at the end while there is text before the start.
+    scroll = std::clamp(scroll, 0.0f, std::max(0.0f, layout->Size().x + caretWidth - view));
+    if (scroll != m_scroll) {
+        m_scroll = scroll;
+        rect->SetAnchoredPosition(m_textPosition - Vec2(scroll, 0.0f));
+    }
 }
 
 void InputField::FollowText() {
@@ -492,10 +526,10 @@ void InputCaret::DrawWidget(const WidgetPaint& paint) {
         const std::vector<size_t> starts = LineStarts(*layout);
         const float lineHeight = layout->Size().y / static_cast<float>(starts.size());
         const float top = static_cast<float>(LineOf(starts, shown)) * lineHeight;
+        // It starts at the boundary, so that it does not cover the character before it.
         const float x = layout->CaretX(shown);
-        paint.list.AddQuad(
-            paintOf(field->caretColor), paint.transform,
-            place({{x - field->caretWidth * 0.5f, top}, {x + field->caretWidth * 0.5f, top + lineHeight}}));
+        paint.list.AddQuad(paintOf(field->caretColor), paint.transform,
+                           place({{x, top}, {x + field->caretWidth, top + lineHeight}}));
     }
 }
 

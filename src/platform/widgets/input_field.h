@@ -90,6 +90,8 @@ private:
     void RestartBlink();
     /// Lays the caret's rectangle over the text's.
     void FollowText();
+    /// Slides a single line that is longer than its room sideways, so that the caret stays in sight.
+    void KeepCaretInView();
     /// Keeps the input method's window beside the caret.
     void PlaceInputMethod();
 
@@ -99,6 +101,9 @@ private:
     std::string m_textBeforeEditing;
     double m_blinkStart = 0.0;
     Handle<InputCaret> m_caret;
+    /// Where the template placed the text, and how far it is slid left of that.
+    Vec2 m_textPosition{};
+    float m_scroll = 0.0f;
     /// The press that focused the field: its click must not move the caret again.
     bool m_focusedByPress = false;
 };

@@ -81,7 +81,7 @@ TEST_F(InputFieldTest, AClickFocusesItForTypingAndReturnEndsTheEditing) {
     EXPECT_FALSE(field->placeholder->IsEnabled());
     const Bitmap typing = Screenshot("input_typing");
     const Vec2 caret = ScreenAt(field->Value().size());
-    EXPECT_THAT(typing.At(static_cast<int>(caret.x), 100), IsColor("#323232", 30)) << "the caret after the text";
+    EXPECT_THAT(typing.At(static_cast<int>(caret.x) + 1, 100), IsColor("#323232", 30)) << "the caret after the text";
 
     Press(Key::Return);
     EXPECT_FALSE(field->IsFocused());
@@ -182,6 +182,26 @@ TEST_F(InputFieldTest, RulesRefuseWhatDoesNotFit) {
     Type("x");
     Press(Key::Backspace);
     EXPECT_EQ(field->Value(), "カタカ");
+}
+
+TEST_F(InputFieldTest, ALongLineSlidesSidewaysToKeepTheCaretInSight) {
+    field->SetValue("The lamp was still warm when she came back");
+    Click({100, 100});
+    Press(Key::End);
+    RunFrames();
+    const float end = ScreenAt(field->Value().size()).x;
+    EXPECT_GT(end, 150.0f);
+    EXPECT_LT(end, 182.0f) << "the end of the text is in the field";
+    const Bitmap slid = Screenshot("input_long_line");
+    EXPECT_THAT(slid.At(static_cast<int>(end) + 1, 100), IsColor("#323232", 30));
+    EXPECT_GT(InkIn(slid, {{18, 90}, {182, 110}}), 100) << "the field shows the text up to its end";
+
+    Press(Key::Home);
+    RunFrames();
+    EXPECT_NEAR(ScreenAt(0).x, 18.0f, 1.0f);
+    Press(Key::Return);
+    RunFrames();
+    EXPECT_NEAR(ScreenAt(0).x, 18.0f, 1.0f) << "released, it shows its start";
 }
 
 TEST_F(InputFieldTest, SeveralLinesTakeReturnAndTheArrowsMoveBetweenThem) {
