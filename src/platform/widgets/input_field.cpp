@@ -18,6 +18,7 @@ std::vector<size_t> LineStarts(const TextLayout& layout) {
     const int count = layout.LineCount();
     const float lineHeight = layout.Size().y / static_cast<float>(std::max(count, 1));
     std::vector<size_t> starts;
+    starts.reserve(static_cast<size_t>(count));
     for (int line = 0; line < count; ++line) {
         starts.push_back(layout.CaretAt({-1.0f, (static_cast<float>(line) + 0.5f) * lineHeight}));
     }
