@@ -88,7 +88,9 @@ REGISTER_COMPONENT(InputField, Selectable);
 
 void InputField::OnCreate() {
     Selectable::OnCreate();
-    if (textComponent) {
+    if (!textComponent) {
+        Log::Error("The input field '{}' has no text component to show what is typed", Owner().Name());
+    } else {
         // What the user types is shown as it is, tags and all.
         textComponent->richText = false;
         if (const Handle<RectTransform> rect = textComponent->Rectangle()) {
@@ -477,6 +479,8 @@ void InputField::FollowText() {
 void InputField::PlaceInputMethod() {
     const Handle<Canvas> canvas = Owner().GetComponentInParent<Canvas>();
     if (!canvas || !textComponent || !textComponent->Rectangle()) {
+        // Typed text must come through all the same.
+        Shared<Window>().StartTextInput({});
         return;
     }
     const std::shared_ptr<const TextLayout> layout = textComponent->DrawnLayout();

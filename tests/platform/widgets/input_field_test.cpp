@@ -182,6 +182,13 @@ TEST_F(InputFieldTest, RulesRefuseWhatDoesNotFit) {
     Type("x");
     Press(Key::Backspace);
     EXPECT_EQ(field->Value(), "カタカ");
+
+    AddResource("Blind.xml", R"(<Widget sizeDelta="100 30"><Image/><InputField/></Widget>)");
+    const Handle<InputField> blind = Instantiate("Blind", Root())->GetComponent<InputField>();
+    EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("'Blind' has no text component"));
+    blind->ActivateInputField();
+    Type("still works");
+    EXPECT_EQ(blind->Value(), "still works");
 }
 
 TEST_F(InputFieldTest, ALongLineSlidesSidewaysToKeepTheCaretInSight) {
