@@ -22,8 +22,8 @@ public:
 
 /// A box in which the user types one line or several. A click focuses it and places the caret; shift with the arrows,
 /// a drag of the pointer or ctrl+A select; ctrl+C, ctrl+X and ctrl+V go through the clipboard. While the input
-/// method composes, its text shows underlined at the caret. Return ends a single line, Escape ends the editing and
-/// restores what was there before, and so does a click elsewhere, keeping what was typed.
+/// method composes, its text shows underlined at the caret. Return in a single line and a click elsewhere end the
+/// editing and keep what was typed; Escape ends it and restores what was there before.
 ///
 /// `textComponent` shows the text, and `placeholder` stands in its place while it is empty.
 class InputField : public Selectable, public PointerClickHandler, public BeginDragHandler, public DragHandler {
@@ -104,8 +104,6 @@ private:
     /// Where the template placed the text, and how far it is slid left of that.
     Vec2 m_textPosition{};
     float m_scroll = 0.0f;
-    /// The press that focused the field: its click must not move the caret again.
-    bool m_focusedByPress = false;
 };
 
 }  // namespace quillora::inline platform
