@@ -146,7 +146,7 @@ void Animator::Bind(const Clip::Binding& binding, std::map<int, std::shared_ptr<
         return;
     }
     const auto add = [&](Handle<Tracked> target, std::function<void(float)> write) {
-        m_channels.push_back({&binding.curve, std::move(target), std::move(write)});
+        m_channels.push_back({&binding.curve, binding.turnsByTangent, std::move(target), std::move(write)});
     };
     const std::vector<std::string> parts = Split(binding.property, '.');
     const auto axis = [&](size_t part) {
@@ -190,8 +190,10 @@ void Animator::Bind(const Clip::Binding& binding, std::map<int, std::shared_ptr<
 void Animator::Sample() const {
     // By index: activating an object runs hooks, which may stop or replace the clip.
     for (size_t i = 0; m_clip && i < m_channels.size(); ++i) {
-        if (m_channels[i].target) {
-            m_channels[i].write(m_channels[i].curve->Evaluate(m_time));
+        const Channel& channel = m_channels[i];
+        if (channel.target) {
+            channel.write(channel.turnsByTangent ? channel.curve->EvaluateTurn(m_time)
+                                                 : channel.curve->Evaluate(m_time));
         }
     }
 }

@@ -48,6 +48,7 @@ private:
     /// A curve bound to what it drives.
     struct Channel {
         const Curve* curve;
+        bool turnsByTangent;
         Handle<Tracked> target;
         std::function<void(float)> write;
     };

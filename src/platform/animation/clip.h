@@ -17,6 +17,8 @@ struct Clip {
         /// of a component's field: "CanvasGroup.alpha", "Image.color.a".
         std::string property;
         Curve curve;
+        /// The curve holds angles in [0, 360) whose tangents show the way round; see Curve::EvaluateTurn.
+        bool turnsByTangent = false;
     };
     /// Calls a method on the animated object's components.
     struct Event {

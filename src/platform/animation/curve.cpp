@@ -22,6 +22,27 @@ std::optional<size_t> Curve::AddKey(float time, float value) {
     return index;
 }
 
+namespace {
+
+constexpr float FULL_TURN = 360.0f;
+
+/// Between two keys whose times differ; `to` may stand in for the later key with another value.
+float Interpolate(const Keyframe& from, const Keyframe& next, float toValue, float time) {
+    const float span = next.time - from.time;
+    const float t = (time - from.time) / span;
+    if (next.ease) {
+        return std::lerp(from.value, toValue, Evaluate(*next.ease, t));
+    }
+    if (!std::isfinite(from.outTangent) || !std::isfinite(next.inTangent)) {
+        return from.value;
+    }
+    const float rest = 1.0f - t;
+    return std::lerp(from.value, toValue, t * t * (3.0f - 2.0f * t)) +
+           span * t * rest * (rest * from.outTangent - t * next.inTangent);
+}
+
+}  // namespace
+
 float Curve::Evaluate(float time) const {
     if (keys.empty()) {
         return 0.0f;
@@ -30,18 +51,22 @@ float Curve::Evaluate(float time) const {
     if (next == keys.begin() || next == keys.end()) {
         return next == keys.begin() ? keys.front().value : keys.back().value;
     }
+    return Interpolate(*std::prev(next), *next, next->value, time);
+}
+
+float Curve::EvaluateTurn(float time) const {
+    if (keys.empty()) {
+        return 0.0f;
+    }
+    const auto next = std::ranges::upper_bound(keys, time, {}, &Keyframe::time);
+    if (next == keys.begin() || next == keys.end()) {
+        return next == keys.begin() ? keys.front().value : keys.back().value;
+    }
     const Keyframe& from = *std::prev(next);
-    const float span = next->time - from.time;
-    const float t = (time - from.time) / span;
-    if (next->ease) {
-        return std::lerp(from.value, next->value, platform::Evaluate(*next->ease, t));
-    }
-    if (!std::isfinite(from.outTangent) || !std::isfinite(next->inTangent)) {
-        return from.value;
-    }
-    const float rest = 1.0f - t;
-    return std::lerp(from.value, next->value, t * t * (3.0f - 2.0f * t)) +
-           span * t * rest * (rest * from.outTangent - t * next->inTangent);
+    // The change that the tangent promises over the segment, which the turns of the later key are matched to.
+    const float promised = std::isfinite(from.outTangent) ? from.outTangent * (next->time - from.time) : 0.0f;
+    const float turns = std::round((from.value + promised - next->value) / FULL_TURN);
+    return Interpolate(from, *next, next->value + turns * FULL_TURN, time);
 }
 
 }  // namespace quillora::inline platform

@@ -26,6 +26,10 @@ struct Curve {
     std::optional<size_t> AddKey(float time, float value);
     /// 0 without keys.
     float Evaluate(float time) const;
+    /// For angles in degrees that are kept in [0, 360): the later key of the segment is first moved by whole turns to
+    /// the side that the earlier key's out-tangent points to, so that keys of 350 and 10 with a rising tangent turn
+    /// up through 360 and not back through 180.
+    float EvaluateTurn(float time) const;
     float EndTime() const { return keys.empty() ? 0.0f : keys.back().time; }
 
     /// In the order of time.

@@ -71,5 +71,23 @@ TEST(Curves, PassSmoothlyThroughTheirKeys) {
     EXPECT_EQ(curve.Evaluate(9), 4);
 }
 
+TEST_F(Animation, AnAngleThatTurnsByItsTangentGoesTheShortWayThroughZero) {
+    Curve angle{.keys = {{.time = 0, .value = 350, .outTangent = 20}, {.time = 1, .value = 10, .inTangent = 20}}};
+    EXPECT_FLOAT_EQ(angle.Evaluate(0.5f), 180);
+    EXPECT_FLOAT_EQ(angle.EvaluateTurn(0.5f), 360);
+    EXPECT_FLOAT_EQ(angle.EvaluateTurn(0.75f), 365);
+    EXPECT_FLOAT_EQ(angle.EvaluateTurn(2), 10) << "past the end it holds the stored key";
+    Curve down{.keys = {{.time = 0, .value = 10, .outTangent = -20}, {.time = 1, .value = 350, .inTangent = -20}}};
+    EXPECT_FLOAT_EQ(down.EvaluateTurn(0.5f), 0);
+
+    Object& object = Object::Create("o");
+    Object& bone = Object::Create("a/b", object);
+    auto clip = std::make_shared<Clip>();
+    clip->bindings.push_back({{"a/b"}, "localEulerAngles.y", angle, true});
+    object.AddComponent<Animator>().Play(clip);
+    RunSeconds(0.5);
+    EXPECT_LT(glm::angle(bone.LocalRotation()), glm::radians(2.0f)) << "a name may hold a slash";
+}
+
 }  // namespace
 }  // namespace quillora::test

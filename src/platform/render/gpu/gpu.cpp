@@ -176,6 +176,12 @@ Bitmap Gpu::ReadScreen(const TexturePtr& screen) {
     return bitmap;
 }
 
+int Gpu::MaxTextureSize() const {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
 void Gpu::Finish() {
     glFinish();
 }

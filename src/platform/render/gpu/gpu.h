@@ -18,6 +18,8 @@ public:
     Bitmap Read(const std::shared_ptr<const Texture>& texture, glm::ivec2 origin, glm::ivec2 size);
     /// A render target that stood in for the screen, as opaque as a window would show it.
     Bitmap ReadScreen(const TexturePtr& screen);
+    /// The width and height that no texture may exceed on this device.
+    int MaxTextureSize() const;
     /// Waits until everything has been drawn.
     void Finish();
 
