@@ -687,6 +687,7 @@ private:
             Object& object = *bone.transform;
             bone.offset = -object.Position();
             Object& pivot = Object::Create(object.Name() + "__pivot", object.Parent());
+            pivot.SetSiblingIndex(object.SiblingIndex());
             pivot.SetLocalPosition(object.LocalPosition());
             object.SetParent(pivot);
             object.SetLocalPosition(Vec3(0.0f));
