@@ -57,7 +57,7 @@ private:
 };
 
 void WriteVertices(PmxWriter& out, const Limb& limb) {
-    out.Count(limb.vertices.size());
+    out.Count(limb.vertices.size() + limb.extraVertices);
     for (const Limb::Vertex& vertex : limb.vertices) {
         out.Vector(vertex.position);
         out.Vector(Vec3(0, 0, -1));

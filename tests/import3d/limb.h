@@ -86,7 +86,8 @@ struct Limb {
     std::vector<Material> materials;
     std::vector<Bone> bones;
     std::vector<Morph> morphs;
-    /// Added to the face count that the file states.
+    /// Added to the counts that the file states.
+    int extraVertices = 0;
     int extraFaces = 0;
 };
 
