@@ -460,13 +460,14 @@ glm::ivec2 LimbTest::OnScreen(Vec3 point) const {
     return glm::ivec2(glm::round(Vec2(camera->WorldToScreen(model->TransformPoint(point)))));
 }
 
-Vec3 LimbTest::Skinned(const import3d::MMDModel& model, const Limb& limb, int vertex) {
+Vec3 LimbTest::Skinned(const import3d::MMDModel& model, const Limb& limb, int vertex, Vec3 moved) {
     const Limb::Vertex& source = limb.vertices[vertex];
     Vec3 place(0);
     for (int i = 0; i < 4; ++i) {
         const int slot = model.m_bones[source.bones[i]].bufferIdx;
         const Vec4 r = model.m_boneRot[slot];
-        place += source.weights[i] * (Quat(r.w, r.x, r.y, r.z) * source.position + Vec3(model.m_bonePos[slot]));
+        place +=
+            source.weights[i] * (Quat(r.w, r.x, r.y, r.z) * (source.position + moved) + Vec3(model.m_bonePos[slot]));
     }
     return place;
 }

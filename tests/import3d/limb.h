@@ -147,8 +147,9 @@ protected:
 
     /// Where a point of the model lands on the screen, in pixels.
     glm::ivec2 OnScreen(Vec3 model) const;
-    /// The model-space place of a vertex under the current pose, by the formula that the shader uses.
-    static Vec3 Skinned(const import3d::MMDModel& model, const Limb& limb, int vertex);
+    /// The model-space place of a vertex under the current pose, by the formula that the shader uses, after morphs
+    /// have moved it by `moved`.
+    static Vec3 Skinned(const import3d::MMDModel& model, const Limb& limb, int vertex, Vec3 moved = Vec3(0));
     int SceneObjectCount() const;
 
     Handle<Camera> camera;
