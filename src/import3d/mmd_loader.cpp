@@ -31,6 +31,16 @@ constexpr int MATERIAL_MORPH_BYTES = 113;
 constexpr std::int64_t MORPH_TEXTURE_WIDTH = 512;
 constexpr float LIMIT_TOLERANCE = 0.001f;
 
+// The fewest bytes that one record can take before its indices, so that a count can be checked against what remains
+// before anything is allocated for it.
+constexpr std::size_t LEAST_VERTEX = 37;
+constexpr std::size_t LEAST_MATERIAL = 84;
+constexpr std::size_t LEAST_BONE = 26;
+constexpr std::size_t LEAST_MORPH = 14;
+constexpr std::size_t LEAST_DISPLAY_FRAME = 13;
+constexpr std::size_t LEAST_RIGID_BODY = 69;
+constexpr std::size_t LEAST_JOINT = 9;
+
 namespace BoneFlag {
 constexpr std::uint16_t TAIL_IS_BONE = 0x0001;
 constexpr std::uint16_t IK = 0x0020;
@@ -206,7 +216,7 @@ private:
             throw Refusal{"Unsupported PMX: no verts found"};
         }
         const std::size_t vertices =
-            m_reader.CheckCount(count, 37 + ADDITIONAL_UV_BYTES * m_additionalUvs + std::max(m_sizes.bone, 0));
+            m_reader.CheckCount(count, LEAST_VERTEX + ADDITIONAL_UV_BYTES * m_additionalUvs + m_sizes.bone);
         MeshData& mesh = m_file.mesh;
         mesh.positions.reserve(vertices);
         m_file.vertexBones.reserve(vertices * 4);
@@ -258,19 +268,17 @@ private:
             throw Refusal{"pmx load error: invalid index size"};
         }
         const std::size_t vertices = m_file.mesh.positions.size();
-        ReadEach(m_reader, m_sizes.vertex, [&](std::size_t, std::size_t count) {
-            if (m_file.faces.empty()) {
-                m_file.faces.reserve(count);
-            }
+        m_file.faces.resize(m_reader.CheckCount(Read<std::int32_t>(m_reader), m_sizes.vertex));
+        for (std::uint32_t& face : m_file.faces) {
             const int index = MMDLoader::ReadUIdx(m_reader, m_sizes.vertex);
             CheckIndex("face's vertex", index, vertices);
-            m_file.faces.push_back(static_cast<std::uint32_t>(index));
-        });
+            face = static_cast<std::uint32_t>(index);
+        }
     }
 
     void ReadMaterials() {
         const std::size_t textures = m_file.textures.size();
-        ReadEach(m_reader, 84 + 2 * m_sizes.texture, [&](std::size_t, std::size_t) {
+        ReadEach(m_reader, LEAST_MATERIAL + 2 * m_sizes.texture, [&](std::size_t, std::size_t) {
             MaterialRecord& material = m_file.materials.emplace_back();
             material.name = Text();
             SkipString(m_reader);
@@ -302,7 +310,7 @@ private:
     void ReadBones() {
         std::vector<std::int64_t> inheritSources;
         std::vector<std::int64_t> linkBones;
-        ReadEach(m_reader, 26 + 2 * m_sizes.bone, [&](std::size_t i, std::size_t) {
+        ReadEach(m_reader, LEAST_BONE + 2 * m_sizes.bone, [&](std::size_t i, std::size_t) {
             BoneRecord& bone = m_file.bones.emplace_back();
             bone.name = Text();
             SkipString(m_reader);
@@ -310,7 +318,7 @@ private:
             bone.parent = Index(m_sizes.bone);
             m_reader.Skip(4);  // deform layer
             const auto flags = Read<std::uint16_t>(m_reader);
-            m_reader.Skip((flags & BoneFlag::TAIL_IS_BONE) != 0 ? std::max(m_sizes.bone, 0) : 12);
+            m_reader.Skip((flags & BoneFlag::TAIL_IS_BONE) != 0 ? m_sizes.bone : 12);
             if ((flags & (BoneFlag::INHERIT_ROTATION | BoneFlag::INHERIT_POSITION)) != 0) {
                 const int source = Index(m_sizes.bone);
                 const float k = Read<float>(m_reader);
@@ -335,7 +343,7 @@ private:
                 ik.effIdx = Index(m_sizes.bone);
                 ik.iterations = Read<std::int32_t>(m_reader);
                 ik.fact = Read<float>(m_reader);
-                ReadEach(m_reader, 1 + std::max(m_sizes.bone, 0), [&](std::size_t, std::size_t) {
+                ReadEach(m_reader, 1 + m_sizes.bone, [&](std::size_t, std::size_t) {
                     MMDLoader::IKLink& link = ik.links.emplace_back();
                     link.idx = Index(m_sizes.bone);
                     link.hasLimit = Read<std::uint8_t>(m_reader) != 0;
@@ -378,7 +386,7 @@ private:
 
     void ReadMorphs() {
         const std::size_t vertices = m_file.mesh.positions.size();
-        ReadEach(m_reader, 14, [&](std::size_t i, std::size_t) {
+        ReadEach(m_reader, LEAST_MORPH, [&](std::size_t i, std::size_t) {
             MorphRecord& morph = m_file.morphs.emplace_back();
             morph.name = Text();
             SkipString(m_reader);
@@ -429,7 +437,7 @@ private:
     }
 
     void SkipDisplayFrames() {
-        ReadEach(m_reader, 13, [&](std::size_t, std::size_t) {
+        ReadEach(m_reader, LEAST_DISPLAY_FRAME, [&](std::size_t, std::size_t) {
             SkipString(m_reader);
             SkipString(m_reader);
             m_reader.Skip(1);
@@ -441,7 +449,7 @@ private:
     }
 
     void ReadRigidBodies() {
-        ReadEach(m_reader, 69 + m_sizes.bone, [&](std::size_t, std::size_t) {
+        ReadEach(m_reader, LEAST_RIGID_BODY + m_sizes.bone, [&](std::size_t, std::size_t) {
             // Read in full, for the physics that this program does not have.
             MMDLoader::RigidBody body;
             body.name = Text();
@@ -463,7 +471,7 @@ private:
     }
 
     void ReadJoints() {
-        const std::size_t count = m_reader.CheckCount(Read<std::int32_t>(m_reader), 9);
+        const std::size_t count = m_reader.CheckCount(Read<std::int32_t>(m_reader), LEAST_JOINT);
         for (std::size_t i = 0; i < count; ++i) {
             SkipString(m_reader);
             SkipString(m_reader);

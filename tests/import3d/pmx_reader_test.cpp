@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "content/resources/resources_provider.h"
 #include "import3d/limb.h"
 #include "platform/codec/charset.h"
 #include "platform/render/components/mesh_renderer.h"
@@ -215,6 +216,35 @@ TEST_F(PmxReader, OnlyNamedBonesGetSlotsAndMorphBlocksFollowOneAnother) {
     const MeshData& mesh = loaded->Owner().GetComponent<MeshRenderer>()->mesh->Data();
     EXPECT_EQ(mesh.uv2[0].y, 5);
     EXPECT_EQ(mesh.uv2[1].y, 6);
+}
+
+/// Serves named bytes, as an archive or a server would.
+class NamedFiles : public content::ResourcesProvider {
+public:
+    std::optional<Bytes> LoadDataImplementation(const std::string& name) override {
+        const auto found = files.find(name);
+        return found == files.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    std::map<std::string, Bytes> files;
+};
+
+TEST_F(PmxReader, ASharedToonIsLookedForBesideTheModelAndThenAmongTheSharedOnes) {
+    auto provider = std::make_shared<NamedFiles>();
+    Limb limb;
+    limb.materials[Limb::SHOE].sharedToon = true;
+    limb.materials[Limb::SHOE].toon = 9;
+    provider->files = {{"m/limb.pmx", limb.Write()},
+                       {"m/toon01.bmp", Bitmap(1, 2, {255, 255, 255, 255}).EncodePng()},
+                       {"mmd/toon/toon01.bmp", Bitmap(1, 2, {9, 9, 9, 255}).EncodePng()},
+                       {"mmd/toon/toon10.bmp", Bitmap(1, 2, {128, 128, 128, 255}).EncodePng()}};
+    content::ResourcesProvider::SetProvider(provider);
+    const Handle<MMDModel> loaded = MMDLoader::LoadPmx("m/limb.pmx");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->m_materials[Limb::SKIN]->GetTexture("_ToonTex")->Name(), "m/toon01.bmp");
+    EXPECT_EQ(loaded->m_materials[Limb::SHOE]->GetTexture("_ToonTex")->Name(), "mmd/toon/toon10.bmp");
+    EXPECT_FALSE(loaded->m_materials[Limb::SKIN]->MainTexture()) << "m/tex/skin.png is not served";
+    EXPECT_FALSE(MMDLoader::LoadPmx("m/none.pmx"));
 }
 
 TEST_F(PmxReader, AMorphTextureLargerThanTheDeviceAllowsIsRefused) {
