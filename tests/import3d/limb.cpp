@@ -191,7 +191,7 @@ void WriteMorphs(PmxWriter& out, const Limb& limb) {
     }
 }
 
-void WriteTheRest(PmxWriter& out) {
+void WriteTheRest(PmxWriter& out, int jointType) {
     out.Count(2);  // display frames
     out.Text("Root");
     out.Text("Root");
@@ -226,7 +226,10 @@ void WriteTheRest(PmxWriter& out) {
     out.Count(1);  // joints
     out.Text("関節");
     out.Text("joint");
-    out.Write(std::uint8_t{0});
+    out.Write(static_cast<std::uint8_t>(jointType));
+    if (jointType != 0) {
+        return;
+    }
     out.Index(0);
     out.Index(1);
     for (int i = 0; i < 8; ++i) {
@@ -335,7 +338,7 @@ Bytes Limb::Write() const {
     WriteMaterials(out, *this);
     WriteBones(out, *this);
     WriteMorphs(out, *this);
-    WriteTheRest(out);
+    WriteTheRest(out, jointType);
     return out.Release();
 }
 

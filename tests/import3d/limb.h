@@ -86,6 +86,8 @@ struct Limb {
     std::vector<Material> materials;
     std::vector<Bone> bones;
     std::vector<Morph> morphs;
+    /// A kind other than 0 ends the list of joints.
+    int jointType = 0;
     /// Added to the counts that the file states.
     int extraVertices = 0;
     int extraFaces = 0;

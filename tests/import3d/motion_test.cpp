@@ -191,6 +191,8 @@ TEST(MotionCurves, RotationTangentsTakeTheShortWayAndKeysAtOneTimeGetNoSlope) {
         EXPECT_TRUE(std::isfinite(curve->Evaluate(0.5f)));
     }
     EXPECT_EQ(animation->m_boneCurves["腰"].posX.keys[1].value, 1);
+    const auto lone = VmdLoader::LoadVmd(Motion{.morphs = {{"動く", 9, 1}}}.Write(), "lone.vmd");
+    EXPECT_EQ(lone->m_morphCurves["動く"].keys.size(), 1u) << "a lone morph key is not doubled";
     EXPECT_FLOAT_EQ(animation->m_morphCurves["動く"].Evaluate(0.5f), 0.75f);
 }
 

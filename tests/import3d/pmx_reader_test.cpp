@@ -182,6 +182,9 @@ TEST_F(PmxReader, FilesOfAnotherKindAreRefusedWithTheirMessage) {
     Limb anyFourthByte;
     anyFourthByte.signature = "PMX!";
     EXPECT_TRUE(Load(anyFourthByte));
+    Limb unknownJoint;
+    unknownJoint.jointType = 3;
+    EXPECT_TRUE(Load(unknownJoint)) << "an unknown joint ends the joints, not the model";
 }
 
 TEST_F(PmxReader, OnlyNamedBonesGetSlotsAndMorphBlocksFollowOneAnother) {
