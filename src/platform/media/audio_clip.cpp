@@ -130,7 +130,8 @@ AudioClipPtr AudioClip::Decode(std::string name, Bytes data) {
     if (samples->empty()) {
         throw Error("{}: it holds no sound", clip->m_name);
     }
-    clip->m_length = static_cast<double>(samples->size() / 2) / RATE;
+    const size_t frames = samples->size() / 2;
+    clip->m_length = static_cast<double>(frames) / RATE;
     clip->m_samples = std::move(samples);
     return clip;
 }
@@ -142,8 +143,9 @@ AudioClipPtr AudioClip::Load(const Path& file) {
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> stereo) {
     auto clip = std::make_shared<AudioClip>(Token{});
     clip->m_name = std::move(name);
-    stereo.resize(stereo.size() / 2 * 2);
-    clip->m_length = static_cast<double>(stereo.size() / 2) / RATE;
+    const size_t frames = stereo.size() / 2;
+    stereo.resize(frames * 2);
+    clip->m_length = static_cast<double>(frames) / RATE;
     clip->m_samples = std::make_shared<const std::vector<float>>(std::move(stereo));
     return clip;
 }

@@ -52,11 +52,13 @@ void AudioMixer::UseLayout(const MixerLayout& layout) {
         throw Error("a mixer layout needs a group");
     }
     std::vector<std::string> oldNames;
+    oldNames.reserve(m_layout.groups.size());
     for (const auto& group : m_layout.groups) {
         oldNames.push_back(group.name);
     }
     m_layout = layout;
     m_decibels.clear();
+    m_decibels.reserve(m_layout.groups.size());
     for (const auto& group : m_layout.groups) {
         m_decibels.push_back(group.volume);
     }

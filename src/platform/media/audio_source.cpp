@@ -131,6 +131,10 @@ bool AudioSource::IsPlaying() const {
     return !m_paused && m_voice && !m_voice->HasEnded();
 }
 
+bool AudioSource::IsLoading() const {
+    return m_voice && m_voice->IsLoading();
+}
+
 double AudioSource::Time() const {
     return m_voice ? m_voice->Time() : 0.0;
 }

@@ -36,6 +36,8 @@ public:
 
     bool IsPlaying() const;
     bool IsPaused() const { return m_paused; }
+    /// Playing, but no sound has come yet: a long clip's decoder, or a video's, has not caught up.
+    bool IsLoading() const;
     /// Seconds into the sound; 0 when it plays nothing.
     double Time() const;
 

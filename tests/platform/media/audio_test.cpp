@@ -67,9 +67,8 @@ TEST_F(AudioTest, EachFormatDecodesToItsLengthAndPitch) {
         {"wav", WavFile(Sine(0.75, 440, 0.5f, 44100), 44100), SoundFormat::Wav, 0.75, 440, 0.001, 0.5f},
         {"aiff", AiffFile(Sine(0.5, 660, 0.5f, 22050), 22050), SoundFormat::Aiff, 0.5, 660, 0.001, 0.5f},
         // The fixtures' tone has an amplitude of 1/8.
-        {"ogg", ReadFile(Fixture("media/tone.ogg")), SoundFormat::Ogg, 1.0, 440, 0.01, 0.125f},
-        // The encoder pads a frame at each end, which the decoder does not all take off.
-        {"mp3", ReadFile(Fixture("media/tone.mp3")), SoundFormat::Mp3, 1.0, 440, 0.06, 0.125f},
+        {"ogg", ReadFile(Fixture("media/tone.ogg")), SoundFormat::Ogg, 1.0, 440, 0.005, 0.125f},
+        {"mp3", ReadFile(Fixture("media/tone.mp3")), SoundFormat::Mp3, 1.0, 440, 0.005, 0.125f},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

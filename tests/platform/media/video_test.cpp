@@ -8,6 +8,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/media/video_player.h"
 #include "platform/render/camera.h"
+#include "platform/render/components/sprite_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/object.h"
 #include "platform/scene/template.h"
@@ -237,9 +238,14 @@ TEST_F(VideoTest, ItShowsOnACamerasNearPicture) {
     camera.nearPictureFit = PictureFit::Vertically;
     VideoPlayer& player = AddPlayer("colours.mp4", true);
     player.targetCamera = camera;
+    // The same picture can be a sprite in the world as well.
+    auto& sprite = Object::Create("Sprite").AddComponent<SpriteRenderer>();
+    player.targetRenderer = sprite;
     player.Play();
     ASSERT_TRUE(RunUntil([&] { return player.IsPrepared(); }, 5.0));
     EXPECT_EQ(camera.nearPicture, player.Texture());
+    ASSERT_TRUE(sprite.sprite);
+    EXPECT_EQ(sprite.sprite->texture, player.Texture());
     RunSeconds(0.1);
     Bitmap screen = Screenshot("video-red");
     EXPECT_TRUE(IsRed(screen.At(45, 80)));
@@ -249,6 +255,7 @@ TEST_F(VideoTest, ItShowsOnACamerasNearPicture) {
     EXPECT_TRUE(IsBlue(screen.At(45, 80)));
     player.Stop();
     EXPECT_FALSE(camera.nearPicture);
+    EXPECT_FALSE(sprite.sprite);
 }
 
 TEST_F(VideoTest, ATemplateSetsUpAPlayerWithItsSound) {
