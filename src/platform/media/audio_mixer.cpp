@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
@@ -84,7 +85,9 @@ std::optional<int> AudioMixer::FindGroup(std::string_view name) const {
 }
 
 bool AudioMixer::SetParameter(std::string_view name, float decibels) {
-    if (!name.ends_with(PARAMETER_SUFFIX) || std::isnan(decibels)) {
+    // Minus infinity is silence, as any level below SILENCE_DB is; the other two would spoil the whole mix.
+    if (!name.ends_with(PARAMETER_SUFFIX) || std::isnan(decibels) ||
+        decibels == std::numeric_limits<float>::infinity()) {
         return false;
     }
     const std::optional<int> group = FindGroup(name.substr(0, name.size() - PARAMETER_SUFFIX.size()));

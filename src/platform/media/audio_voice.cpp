@@ -44,11 +44,13 @@ void AudioVoice::MixInto(std::span<float> out, float groupGain, bool wait) {
         return;
     }
     const size_t count = out.size() / 2;
-    const double step = std::clamp(pitch.load(), LOWEST_PITCH, HIGHEST_PITCH);
+    const float wanted = pitch.load();
+    const double step = std::isfinite(wanted) ? std::clamp(wanted, LOWEST_PITCH, HIGHEST_PITCH) : 1.0;
     // Each output frame lies between two frames of the sound; the last one needs the frame after it too.
     Fill(static_cast<size_t>(m_position + static_cast<double>(count) * step) + 2, wait);
 
-    const float target = std::max(volume.load(), 0.0f) * groupGain;
+    const float level = volume.load();
+    const float target = std::isfinite(level) ? std::max(level, 0.0f) * groupGain : 0.0f;
     const float start = m_appliedGain < 0.0f ? target : m_appliedGain;
     // Changes of volume are spread over the block, so that a fade or a sudden change makes no click.
     const float slope = count > 0 ? (target - start) / static_cast<float>(count) : 0.0f;

@@ -197,7 +197,7 @@ bool VideoPlayer::TakeFirstPicture() {
         }
         return false;
     }
-    VideoDecoder::Due due = m_decoder->TakeDue(0.0, true);
+    VideoDecoder::Due due = m_decoder->TakeDue(0.0, OnFixedStep());
     if (!m_texture || m_texture->Width() != info->width || m_texture->Height() != info->height) {
         HideTexture();
         const Bytes black(static_cast<size_t>(info->width) * info->height * 4);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <gmock/gmock.h>
 
@@ -118,6 +119,8 @@ TEST_F(AudioTest, GroupVolumesInDecibelsShapeTheMix) {
     }
     EXPECT_FALSE(mixer.SetParameter("Nothing_V", 0.0f));
     EXPECT_FALSE(mixer.SetParameter("SFX", 0.0f));
+    EXPECT_FALSE(mixer.SetParameter("SFX_V", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(mixer.SetParameter("SFX_V", std::numeric_limits<float>::infinity()));
     EXPECT_EQ(mixer.GetParameter("Nothing_V"), std::nullopt);
 
     // The two groups add up, each with its own volume.
