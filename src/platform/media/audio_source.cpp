@@ -131,6 +131,10 @@ bool AudioSource::IsPlaying() const {
     return !m_paused && m_voice && !m_voice->HasEnded();
 }
 
+float AudioSource::Level() const {
+    return IsPlaying() ? m_voice->Level() : 0.0f;
+}
+
 bool AudioSource::IsLoading() const {
     return m_voice && m_voice->IsLoading();
 }

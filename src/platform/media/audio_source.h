@@ -40,6 +40,8 @@ public:
     bool IsLoading() const;
     /// Seconds into the sound; 0 when it plays nothing.
     double Time() const;
+    /// How loud its sound is now, at its volume: the root of the mean square of the latest block mixed.
+    float Level() const;
 
     float Volume() const { return m_volume; }
     /// Linear, from 0 up; it applies at once to what plays.

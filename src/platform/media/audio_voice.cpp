@@ -56,6 +56,7 @@ void AudioVoice::MixInto(std::span<float> out, float groupGain, bool wait) {
     const float slope = count > 0 ? (target - start) / static_cast<float>(count) : 0.0f;
     const size_t have = m_buffer.size() / 2;
     const float* in = m_buffer.data();
+    double squares = 0.0;
     size_t i = 0;
     for (; i < count; ++i) {
         const double at = m_position + static_cast<double>(i) * step;
@@ -69,7 +70,9 @@ void AudioVoice::MixInto(std::span<float> out, float groupGain, bool wait) {
         for (size_t channel = 0; channel < 2; ++channel) {
             const float a = in[index * 2 + channel];
             const float b = next == index ? 0.0f : in[next * 2 + channel];
-            out[i * 2 + channel] += gain * (a + blend * (b - a));
+            const float sample = a + blend * (b - a);
+            out[i * 2 + channel] += gain * sample;
+            squares += static_cast<double>(sample) * sample;
         }
     }
     m_appliedGain = i == count ? target : start + slope * static_cast<float>(i);
@@ -78,8 +81,11 @@ void AudioVoice::MixInto(std::span<float> out, float groupGain, bool wait) {
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(passed * 2));
     m_position -= static_cast<double>(passed);
     m_heard += static_cast<std::int64_t>(passed);
+    const float heardLevel = count > 0 ? static_cast<float>(std::sqrt(squares / static_cast<double>(count * 2))) : 0.0f;
+    m_level = std::isfinite(level) ? std::max(level, 0.0f) * heardLevel : 0.0f;
     if (m_streamDone && m_buffer.size() / 2 <= static_cast<size_t>(m_position)) {
         m_ended = true;
+        m_level = 0.0f;
     }
 }
 

@@ -34,6 +34,9 @@ public:
     bool IsLoading() const { return m_heard == 0 && m_stream->IsLoading(); }
     /// Seconds of the sound that have been heard.
     double Time() const;
+    /// How loud the sound was in the latest block mixed, at its volume but before its group's: the root of the mean
+    /// square, 0 once it has ended.
+    float Level() const { return m_level; }
 
     /// For the mixer: adds the sound due next into `out`, interleaved stereo, at `groupGain` times its volume. With
     /// `wait`, a stream may wait a little for its decoder.
@@ -48,6 +51,7 @@ private:
     std::atomic<bool> m_loop = false;
     std::atomic<bool> m_ended = false;
     std::atomic<std::int64_t> m_heard = 0;
+    std::atomic<float> m_level = 0.0f;
 
     // Used by the mixer only.
     std::vector<float> m_buffer;

@@ -116,6 +116,8 @@ TEST_F(AudioTest, GroupVolumesInDecibelsShapeTheMix) {
         ASSERT_TRUE(mixer.SetParameter(step.parameter, step.decibels));
         EXPECT_EQ(mixer.GetParameter(step.parameter), step.decibels);
         EXPECT_NEAR(LevelOver(0.1) / full, step.factor, 0.01);
+        // A source's level is its own, before the groups.
+        EXPECT_NEAR(effect.Level(), full, 0.005);
     }
     EXPECT_FALSE(mixer.SetParameter("Nothing_V", 0.0f));
     EXPECT_FALSE(mixer.SetParameter("SFX", 0.0f));
@@ -137,7 +139,10 @@ TEST_F(AudioTest, AFadeOfTheSourceIsHeardAsItGoes) {
     TweenValue(source.Owner(), 1.0f, 0.0f, [&](float volume) { source.SetVolume(volume); },
                {.seconds = 1.0f, .ease = Ease::Linear});
     mixer.TakeCaptured();
-    RunSeconds(1.2);
+    RunSeconds(0.5);
+    // The source's own level follows its volume.
+    EXPECT_NEAR(source.Level(), 0.5 / std::sqrt(2.0) * 0.5, 0.02);
+    RunSeconds(0.7);
     const std::vector<float> heard = mixer.TakeCaptured();
     double previous = 1.0;
     for (int quarter = 0; quarter < 4; ++quarter) {
@@ -150,6 +155,7 @@ TEST_F(AudioTest, AFadeOfTheSourceIsHeardAsItGoes) {
     EXPECT_EQ(Rms(heard, RATE + FRAME, heard.size() / 2), 0.0);
     // Faded out is still playing: only Stop or the end of the clip ends it.
     EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.Level(), 0.0f);
 }
 
 TEST_F(AudioTest, WithNoSoundDeviceSoundsStillPlayOnTimeSilently) {
