@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "media_samples.h"
+#include "platform/core/error.h"
 #include "platform/device/window.h"
+#include "platform/media/audio_clip.h"
 #include "platform/media/audio_mixer.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/video_player.h"
@@ -194,6 +196,48 @@ TEST_F(VideoTest, TheContainerIsKnownByContentAndBadFilesAreErrorsNamingThem) {
     for (const Bytes& data : {ToBytes("not a video"), fakeBox}) {
         EXPECT_THROW(VideoClip::FromBytes("bad", data), Error);
     }
+}
+
+TEST_F(VideoTest, DamagedFilesAreErrorsOrPlayButNeverHang) {
+    // Each fixture cut short, or with one byte spoilt, at a dozen places from its headers to its end.
+    const std::pair<const char*, bool> files[] = {{"colours.mp4", true},
+                                                  {"colours.webm", true},
+                                                  {"colours-vp9.webm", true},
+                                                  {"tone.ogg", false},
+                                                  {"tone.mp3", false}};
+    for (const auto& [name, isVideo] : files) {
+        const Bytes whole = ReadFile(Fixture(Path("media") / name));
+        for (size_t step = 0; step < 12; ++step) {
+            const size_t at = whole.size() * step / 12;
+            for (const bool cut : {true, false}) {
+                SCOPED_TRACE(testing::Message() << name << (cut ? " cut at " : " spoilt at ") << at);
+                Bytes data = whole;
+                cut ? data.resize(at) : void(data[at] ^= 0x5A);
+                if (!isVideo) {
+                    try {
+                        AudioClip::Decode(name, data);
+                    } catch (const Error& error) {
+                        EXPECT_THAT(error.what(), testing::StartsWith(name));
+                    }
+                    continue;
+                }
+                WriteFile(folder / name, data);
+                auto& player = Object::Create("Video").AddComponent<VideoPlayer>();
+                player.SetUrl((folder / name).string());
+                std::optional<std::string> failure;
+                player.errorReceived.Connect(player, [&](const std::string& message) { failure = message; });
+                player.loopPointReached.Connect(player, [this] { ++ends; });
+                player.Play();
+                ASSERT_TRUE(RunUntil([&] { return failure || ends > 0; }, 5.0));
+                if (failure) {
+                    EXPECT_THAT(*failure, testing::HasSubstr(name));
+                }
+                ends = 0;
+                DestroyImmediate(player.Owner());
+            }
+        }
+    }
+    log.TakeErrors();
 }
 
 TEST_F(VideoTest, APlayerMayBeDestroyedByItsOwnEvents) {
