@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/components/sprite_renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/resources.h"
 
 namespace quillora::inline platform {
 namespace {
@@ -44,6 +45,7 @@ bool OnFixedStep() {
 void VideoPlayer::Describe(ComponentType<VideoPlayer>& type) {
     type.Property("clip", &VideoPlayer::Clip, &VideoPlayer::SetClip)
         .Property("url", &VideoPlayer::Url, &VideoPlayer::SetUrl)
+        .Property("resource", &VideoPlayer::Resource, &VideoPlayer::SetResource)
         .Field("isLooping", &VideoPlayer::isLooping)
         .Field("playOnEnable", &VideoPlayer::playOnEnable)
         .Field("targetCamera", &VideoPlayer::targetCamera)
@@ -69,12 +71,23 @@ VideoPlayer::~VideoPlayer() {
 
 void VideoPlayer::SetClip(VideoClipPtr clip) {
     Stop();
+    m_url.clear();
+    m_resource.clear();
     m_clip = std::move(clip);
 }
 
 void VideoPlayer::SetUrl(std::string url) {
     Stop();
+    m_clip = nullptr;
+    m_resource.clear();
     m_url = std::move(url);
+}
+
+void VideoPlayer::SetResource(std::string path) {
+    Stop();
+    m_clip = nullptr;
+    m_url.clear();
+    m_resource = std::move(path);
 }
 
 double VideoPlayer::Length() const {
@@ -82,7 +95,10 @@ double VideoPlayer::Length() const {
 }
 
 std::string VideoPlayer::ClipName() const {
-    return m_clip ? m_clip->Name() : Path(m_url).stem().string();
+    if (m_clip) {
+        return m_clip->Name();
+    }
+    return m_resource.empty() ? Path(m_url).stem().string() : m_resource;
 }
 
 void VideoPlayer::Prepare() {
@@ -147,15 +163,25 @@ void VideoPlayer::OnDisable() {
 
 bool VideoPlayer::StartDecoder() {
     StopDecoder();
-    if (!m_clip && m_url.empty()) {
+    std::optional<Path> file;
+    if (!m_resource.empty()) {
+        file = Resources::Find(m_resource, {".mp4", ".webm"});
+        if (!file) {
+            Fail(fmt::format("{}: there is no such video", m_resource));
+            return false;
+        }
+    } else if (!m_url.empty()) {
+        file = Path(m_url);
+    } else if (!m_clip) {
         Fail(fmt::format("{}: the video player has nothing to play", Owner().Name()));
         return false;
     }
     if (audioOutput) {
         m_sound = std::make_shared<SampleQueue>(SOUND_CAPACITY_FRAMES);
     }
-    m_decoder = m_clip ? std::make_unique<VideoDecoder>(m_clip->Data(), m_clip->Name(), isLooping, m_sound)
-                       : std::make_unique<VideoDecoder>(Path(m_url), m_url, isLooping, m_sound);
+    m_decoder = file
+                    ? std::make_unique<VideoDecoder>(*file, m_resource.empty() ? m_url : m_resource, isLooping, m_sound)
+                    : std::make_unique<VideoDecoder>(m_clip->Data(), m_clip->Name(), isLooping, m_sound);
     m_hasFirstPicture = false;
     m_ended = false;
     m_time = 0.0;

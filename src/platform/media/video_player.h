@@ -33,6 +33,10 @@ public:
     /// A file to play instead of a clip.
     const std::string& Url() const { return m_url; }
     void SetUrl(std::string url);
+    /// A built-in video by path, found and read when it is prepared: unlike a clip in a template, a bad file then
+    /// spoils nothing but the video, which reports its error.
+    const std::string& Resource() const { return m_resource; }
+    void SetResource(std::string path);
 
     /// Starts decoding, so that Play can begin without a wait. `prepareCompleted` or `errorReceived` follows.
     void Prepare();
@@ -93,6 +97,7 @@ private:
 
     VideoClipPtr m_clip;
     std::string m_url;
+    std::string m_resource;
     std::unique_ptr<VideoDecoder> m_decoder;
     std::shared_ptr<SampleQueue> m_sound;
     bool m_soundStarted = false;

@@ -326,5 +326,19 @@ TEST_F(VideoTest, ATemplateSetsUpAPlayerWithItsSound) {
     EXPECT_FALSE(intro->GetComponent<AudioSource>()->IsPlaying());
 }
 
+TEST_F(VideoTest, ABadVideoNamedInATemplateIsTheVideosErrorAlone) {
+    AddResource("Videos/broken.mp4", "ftyp, but no more than that");
+    AddResource("Intro.xml", R"(<Object active="false">
+        <VideoPlayer resource="Videos/broken" playOnEnable="true"/></Object>)");
+    const Handle<Object> intro = Instantiate("Intro");
+    ASSERT_TRUE(intro);
+    const Handle<VideoPlayer> player = intro->GetComponent<VideoPlayer>();
+    player->errorReceived.Connect(*player, [this](const std::string& message) { errors.push_back(message); });
+    intro->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return !errors.empty(); }, 5.0));
+    EXPECT_THAT(errors.front(), testing::StartsWith("Videos/broken: "));
+    EXPECT_FALSE(player->IsPlaying());
+}
+
 }  // namespace
 }  // namespace quillora::test
