@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_mixer.h"
+#include "platform/media/decoded_sound.h"
 #include "platform/media/sample_queue.h"
 #include "platform/media/sound_decoder.h"
 #include "platform/scene/resources.h"
@@ -19,35 +20,42 @@ constexpr size_t STREAM_AHEAD_FRAMES = AudioMixer::SAMPLE_RATE;
 /// The longest that a mixer on the frame clock waits for a streaming decoder.
 constexpr std::chrono::milliseconds LONGEST_WAIT{2000};
 
-/// A clip that is all in memory.
+/// A clip that is decoded into memory, or still being decoded.
 class MemoryStream : public AudioStream {
 public:
-    explicit MemoryStream(std::shared_ptr<const std::vector<float>> samples) : m_samples(std::move(samples)) {}
+    explicit MemoryStream(std::shared_ptr<const DecodedSound> sound) : m_sound(std::move(sound)) {}
 
-    size_t Read(std::span<float> out, bool /*wait*/) override {
-        const size_t total = m_samples->size() / 2;
+    size_t Read(std::span<float> out, bool wait) override {
+        const size_t wanted = out.size() / 2;
         size_t done = 0;
-        while (done < out.size() / 2) {
-            if (m_position >= total) {
-                if (!m_loop || total == 0) {
-                    break;
-                }
-                m_position = 0;
+        while (done < wanted) {
+            const size_t got = m_sound->CopyFrom(m_position, out.subspan(done * 2), wait);
+            m_position += got;
+            done += got;
+            if (got > 0) {
+                continue;
             }
-            const size_t count = std::min(out.size() / 2 - done, total - m_position);
-            std::copy_n(m_samples->begin() + static_cast<std::ptrdiff_t>(m_position * 2), count * 2,
-                        out.begin() + static_cast<std::ptrdiff_t>(done * 2));
-            m_position += count;
-            done += count;
+            // Nothing came: the decoder is behind, or the sound is over.
+            if (!m_sound->IsFinished()) {
+                break;
+            }
+            if (m_position < m_sound->Frames()) {
+                continue;
+            }
+            if (!m_loop || m_position == 0) {
+                break;
+            }
+            m_position = 0;
         }
-        m_atEnd = !m_loop && m_position >= total;
+        m_atEnd = !m_loop && m_sound->IsFinished() && m_position >= m_sound->Frames();
         return done;
     }
     bool AtEnd() const override { return m_atEnd; }
+    bool IsLoading() const override { return m_sound->Frames() == 0 && !m_sound->IsFinished(); }
     void SetLoop(bool loop) override { m_loop = loop; }
 
 private:
-    std::shared_ptr<const std::vector<float>> m_samples;
+    std::shared_ptr<const DecodedSound> m_sound;
     size_t m_position = 0;
     std::atomic<bool> m_loop = false;
     std::atomic<bool> m_atEnd = false;
@@ -106,33 +114,53 @@ private:
 
 }  // namespace
 
+AudioClip::AudioClip(Token) {}
+
+AudioClip::~AudioClip() {
+    if (m_decoder.joinable()) {
+        m_sound->stop = true;
+        m_decoder.join();
+    }
+}
+
+double AudioClip::Length() const {
+    return m_sound && m_sound->IsFinished() ? static_cast<double>(m_sound->Frames()) / RATE : m_length;
+}
+
 AudioClipPtr AudioClip::Decode(std::string name, Bytes data) {
     auto clip = std::make_shared<AudioClip>(Token{});
     clip->m_name = std::move(name);
     clip->m_format = DetectSoundFormat(data);
     auto encoded = std::make_shared<const Bytes>(std::move(data));
-    SoundDecoder decoder(encoded, clip->m_format, clip->m_name);
-    const double told = decoder.Duration();
-    if (told > STREAM_LONGER_THAN) {
-        // Decoding the first piece finds damage at the start now rather than while it plays.
-        std::vector<float> first;
-        if (!decoder.Next(first)) {
-            throw Error("{}: it holds no sound", clip->m_name);
-        }
-        clip->m_encoded = std::move(encoded);
-        clip->m_length = told;
-        return clip;
-    }
-    auto samples = std::make_shared<std::vector<float>>();
-    samples->reserve(static_cast<size_t>(told * RATE * 2.0) + 4096);
-    while (decoder.Next(*samples)) {
-    }
-    if (samples->empty()) {
+    auto sound = std::make_shared<DecodedSound>();
+    auto decoder = std::make_unique<SoundDecoder>(encoded, clip->m_format, clip->m_name, &sound->stop);
+    clip->m_length = decoder->Duration();
+    // Decoding the first piece here finds damage at the start now rather than while it plays.
+    std::vector<float> piece;
+    if (!decoder->Next(piece)) {
         throw Error("{}: it holds no sound", clip->m_name);
     }
-    const size_t frames = samples->size() / 2;
-    clip->m_length = static_cast<double>(frames) / RATE;
-    clip->m_samples = std::move(samples);
+    if (clip->m_length > STREAM_LONGER_THAN) {
+        clip->m_encoded = std::move(encoded);
+        return clip;
+    }
+    sound->Reserve(static_cast<size_t>(clip->m_length * RATE) + AudioMixer::SAMPLE_RATE / 10);
+    sound->Append(piece);
+    clip->m_sound = sound;
+    clip->m_decoder = std::thread([sound, decoder = std::move(decoder), name = clip->m_name]() mutable {
+        try {
+            std::vector<float> more;
+            while (!sound->stop && decoder->Next(more)) {
+                sound->Append(more);
+                more.clear();
+            }
+        } catch (const std::exception& error) {
+            Log::Warning("{}; it ends there", error.what());
+        }
+        // Before the sound, whose stop flag the decoder holds.
+        decoder.reset();
+        sound->Finish();
+    });
     return clip;
 }
 
@@ -143,10 +171,7 @@ AudioClipPtr AudioClip::Load(const Path& file) {
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> stereo) {
     auto clip = std::make_shared<AudioClip>(Token{});
     clip->m_name = std::move(name);
-    const size_t frames = stereo.size() / 2;
-    stereo.resize(frames * 2);
-    clip->m_length = static_cast<double>(frames) / RATE;
-    clip->m_samples = std::make_shared<const std::vector<float>>(std::move(stereo));
+    clip->m_sound = std::make_shared<DecodedSound>(std::move(stereo));
     return clip;
 }
 
@@ -162,7 +187,7 @@ std::unique_ptr<AudioStream> AudioClip::Open() const {
     if (m_encoded) {
         return std::make_unique<DecodingStream>(m_encoded, m_format, m_name);
     }
-    return std::make_unique<MemoryStream>(m_samples);
+    return std::make_unique<MemoryStream>(m_sound);
 }
 
 }  // namespace quillora::inline platform

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -77,13 +78,14 @@ TEST_F(AudioTest, EachFormatDecodesToItsLengthAndPitch) {
         EXPECT_EQ(clip->Format(), test.format);
         EXPECT_EQ(clip->Name(), test.name);
         EXPECT_FALSE(clip->IsStreamed());
-        EXPECT_NEAR(clip->Length(), test.seconds, test.lengthTolerance);
 
         AudioSource& source = AddSource(clip);
         source.Play();
         mixer.TakeCaptured();
         ASSERT_TRUE(RunUntil([&] { return !source.IsPlaying(); }, 3.0));
         const std::vector<float> heard = mixer.TakeCaptured();
+        // Once it is all decoded, the length is what was decoded, whatever the file said.
+        EXPECT_NEAR(clip->Length(), test.seconds, test.lengthTolerance);
         EXPECT_NEAR(AudibleSeconds(heard), test.seconds, test.lengthTolerance + 0.01);
         const auto middle = static_cast<size_t>(test.seconds * RATE / 2);
         EXPECT_NEAR(Frequency(heard, middle - RATE / 10, middle + RATE / 10), test.frequency, 15);
@@ -220,6 +222,21 @@ TEST_F(AudioTest, ALongClipStreamsAndLoopsWithoutAGap) {
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(mixer.VoiceCount(), 0u);
+}
+
+TEST_F(AudioTest, AClipPlaysWhileItIsStillDecodingAndCanBeDroppedMeanwhile) {
+    const Bytes file = WavFile(Sine(AudioClip::STREAM_LONGER_THAN - 1, 440, 0.5f, 44100), 44100);
+    AudioSource& source = AddSource(AudioClip::Decode("decoding", file));
+    source.Play();
+    RunFrames(1);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(LevelOver(0.5), 0.5 / std::sqrt(2.0), 0.01);
+    // A clip that nobody holds any more stops decoding at once.
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        AudioClip::Decode("dropped", file).reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    }
 }
 
 TEST_F(AudioTest, StopAndDestructionAreSafeWhileTheSourcesAreWalked) {
