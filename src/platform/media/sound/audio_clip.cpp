@@ -1,14 +1,14 @@
-#include "platform/media/audio_clip.h"
+#include "platform/media/sound/audio_clip.h"
 
 #include <atomic>
 #include <thread>
 
 #include "platform/core/error.h"
 #include "platform/core/log.h"
-#include "platform/media/audio_mixer.h"
-#include "platform/media/decoded_sound.h"
+#include "platform/media/mixer/audio_mixer.h"
 #include "platform/media/sample_queue.h"
-#include "platform/media/sound_decoder.h"
+#include "platform/media/sound/decoded_sound.h"
+#include "platform/media/sound/sound_decoder.h"
 #include "platform/scene/resources.h"
 
 namespace quillora::inline platform {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
-#include "platform/media/mixer_layout.h"
+#include "platform/media/mixer/mixer_layout.h"
 
 namespace quillora::inline platform {
 

@@ -1,8 +1,8 @@
-#include "platform/media/audio_source.h"
+#include "platform/media/sound/audio_source.h"
 
 #include "platform/core/log.h"
-#include "platform/media/audio_mixer.h"
-#include "platform/media/audio_voice.h"
+#include "platform/media/mixer/audio_mixer.h"
+#include "platform/media/mixer/audio_voice.h"
 
 namespace quillora::inline platform {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/media/audio_voice.h"
+#include "platform/media/mixer/audio_voice.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 
 namespace quillora::inline platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/audio_clip.h"
+#include "platform/media/sound/audio_clip.h"
 #include "platform/scene/component_type.h"
 
 namespace quillora::inline platform {

@@ -1,4 +1,4 @@
-#include "platform/media/mixer_layout.h"
+#include "platform/media/mixer/mixer_layout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/media/video_clip.h"
+#include "platform/media/video/video_clip.h"
 
 #include "platform/core/error.h"
 #include "platform/media/ffmpeg_input.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/media/audio_stream.h"
+#include "platform/media/mixer/audio_stream.h"
 
 namespace quillora::inline platform {
 

@@ -1,8 +1,8 @@
-#include "platform/media/sound_decoder.h"
+#include "platform/media/sound/sound_decoder.h"
 
 #include "platform/core/error.h"
-#include "platform/media/audio_mixer.h"
 #include "platform/media/ffmpeg_input.h"
+#include "platform/media/mixer/audio_mixer.h"
 
 namespace quillora::inline platform {
 

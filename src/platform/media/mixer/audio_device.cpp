@@ -1,9 +1,9 @@
-#include "platform/media/audio_device.h"
+#include "platform/media/mixer/audio_device.h"
 
 #include <SDL.h>
 
 #include "platform/core/log.h"
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 
 namespace quillora::inline platform {
 namespace {

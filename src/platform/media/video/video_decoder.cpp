@@ -1,11 +1,11 @@
-#include "platform/media/video_decoder.h"
+#include "platform/media/video/video_decoder.h"
 
 #include "platform/core/error.h"
 #include "platform/core/log.h"
-#include "platform/media/audio_mixer.h"
 #include "platform/media/ffmpeg_input.h"
+#include "platform/media/mixer/audio_mixer.h"
 #include "platform/media/sample_queue.h"
-#include "platform/media/video_clip.h"
+#include "platform/media/video/video_clip.h"
 
 namespace quillora::inline platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/media/decoded_sound.h"
+#include "platform/media/sound/decoded_sound.h"
 
 #include <algorithm>
 

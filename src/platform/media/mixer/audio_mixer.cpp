@@ -1,4 +1,4 @@
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
-#include "platform/media/audio_device.h"
-#include "platform/media/audio_voice.h"
+#include "platform/media/mixer/audio_device.h"
+#include "platform/media/mixer/audio_voice.h"
 #include "platform/scene/resources.h"
 
 namespace quillora::inline platform {

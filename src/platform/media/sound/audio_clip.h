@@ -7,8 +7,8 @@
 
 #include "platform/core/bytes.h"
 #include "platform/core/files.h"
-#include "platform/media/audio_stream.h"
 #include "platform/media/media_format.h"
+#include "platform/media/mixer/audio_stream.h"
 
 namespace quillora::inline platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/signal.h"
-#include "platform/media/video_clip.h"
+#include "platform/media/video/video_clip.h"
 #include "platform/render/texture/texture.h"
 #include "platform/scene/component_type.h"
 
