@@ -34,10 +34,9 @@ void CommandThread::RegisterResponder(StageModule& responder) {
         return;
     }
     modules.emplace_back(responder);
-    std::stable_sort(modules.begin(), modules.end(),
-                     [](const Handle<StageModule>& a, const Handle<StageModule>& b) {
-                         return a->GetOrder() < b->GetOrder();
-                     });
+    std::stable_sort(modules.begin(), modules.end(), [](const Handle<StageModule>& a, const Handle<StageModule>& b) {
+        return a->GetOrder() < b->GetOrder();
+    });
 }
 
 void CommandThread::UnregisterResponder(StageModule& responder) {

@@ -310,9 +310,9 @@ bool CharacterModule::ApplyCharacterCommand(Args args, State& state, CommandEngi
 void CharacterModule::Enter(const std::string& name, Args args, State& state, CommandEngine& engine) {
     PermanentState& wanted = state.Permanent<PermanentState>();
     ImmediateState& events = state.Immediate<ImmediateState>();
-    const bool ignoresSaved = wanted.ignorePermanent && std::find(wanted.ignorePermanent->begin(),
-                                                                  wanted.ignorePermanent->end(),
-                                                                  name) != wanted.ignorePermanent->end();
+    const bool ignoresSaved =
+        wanted.ignorePermanent && std::find(wanted.ignorePermanent->begin(), wanted.ignorePermanent->end(), name) !=
+                                      wanted.ignorePermanent->end();
     StoryPlay* play = engine.Play();
     const Expressions* saved = !ignoresSaved && play && play->HasLoadedSave() ? play->Variables() : nullptr;
 
@@ -520,8 +520,8 @@ void CharacterModule::StartEvent(const std::shared_ptr<Chain>& chain, size_t ind
 }
 
 void CharacterModule::AddToWait(const std::string& name) {
-    if (!name.empty() && std::find(m_waitForCharacters.begin(), m_waitForCharacters.end(), name) ==
-                             m_waitForCharacters.end()) {
+    if (!name.empty() &&
+        std::find(m_waitForCharacters.begin(), m_waitForCharacters.end(), name) == m_waitForCharacters.end()) {
         m_waitForCharacters.push_back(name);
     }
 }

@@ -186,8 +186,8 @@ private:
 };
 
 /// Brings `applied` to the keys and order of `current`, calling back for every change: adds and modifications in
-/// order, then removals from behind the kept records, then, when anything moved, every pair of neighbours from the back.
-/// A modification must bring the applied record up to date itself.
+/// order, then removals from behind the kept records, then, when anything moved, every pair of neighbours from the
+/// back. A modification must bring the applied record up to date itself.
 template <class V>
 void CompareListStates(const ObjectList<V>& current, ObjectList<V>& applied,
                        const std::function<void(const std::string&, const V&)>& onAdd,

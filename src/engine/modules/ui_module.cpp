@@ -43,9 +43,8 @@ Json UIModule::ImmediateState::ToJson() const {
     }
     Json quakeJson;
     if (quake) {
-        quakeJson = Json::Map({{"type", static_cast<int>(quake->type)},
-                               {"duration", quake->duration},
-                               {"strength", quake->strength}});
+        quakeJson = Json::Map(
+            {{"type", static_cast<int>(quake->type)}, {"duration", quake->duration}, {"strength", quake->strength}});
     }
     return Json::Map({{"restartTextAnimation", restartTextAnimation},
                       {"popup", std::move(popupJson)},

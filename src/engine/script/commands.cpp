@@ -121,7 +121,7 @@ std::string ConditionCommand::ToString() const {
     return Prefix() + "CONDITION : " + Expression.value_or("") + " ";
 }
 
-void ConditionCommand::Execute(CommandEngine& engine) {
+void ConditionCommand::Execute(CommandEngine& engine) const {
     if (StoryPlay* play = engine.Play()) {
         play->JumpCommand(Id + 1);
     }
@@ -148,18 +148,15 @@ std::string ChoiceEndCommand::ToString() const {
 }
 
 Json ChoiceCommand::ToJson() const {
-    return Json::Map({{"Id", Id},
-                      {"Text", Text},
-                      {"Key", Key},
-                      {"Condition", Condition},
-                      {"choiceEnd", Reference(choiceEnd)}});
+    return Json::Map(
+        {{"Id", Id}, {"Text", Text}, {"Key", Key}, {"Condition", Condition}, {"choiceEnd", Reference(choiceEnd)}});
 }
 
 std::string ChoiceCommand::ToString() const {
     return Prefix() + "CHOICE : " + Text + " KEY : " + Key.value_or("") + " CONDITION : " + Condition.value_or("");
 }
 
-void ChoiceCommand::Execute(CommandEngine& engine) {
+void ChoiceCommand::Execute(CommandEngine& engine) const {
     if (StoryPlay* play = engine.Play()) {
         play->JumpCommand(Id + 1);
     }

@@ -56,7 +56,7 @@ public:
     virtual Json ToJson() const = 0;
     /// One line for the developer tools' command list.
     virtual std::string ToString() const = 0;
-    virtual void Execute(CommandEngine& /*engine*/) {}
+    virtual void Execute(CommandEngine& /*engine*/) const {}
 
     /// The 1-based position in the script.
     int Id = 0;
@@ -192,7 +192,7 @@ public:
     std::string_view ClassName() const override { return "ConditionCommand"; }
     Json ToJson() const override;
     std::string ToString() const override;
-    void Execute(CommandEngine& engine) override;
+    void Execute(CommandEngine& engine) const override;
 
     /// Absent makes the branch never true.
     std::optional<std::string> Expression;
@@ -228,7 +228,7 @@ public:
     Json ToJson() const override;
     std::string ToString() const override;
     /// The choice menu calls this on the option the player picked.
-    void Execute(CommandEngine& engine) override;
+    void Execute(CommandEngine& engine) const override;
 
     /// The label, or the name of the canvas object to tap.
     std::string Text;

@@ -78,10 +78,9 @@ void SceneStateManager::RegisterModule(StageModule& module) {
     }
     modules.emplace_back(module);
     module.Init();
-    std::stable_sort(modules.begin(), modules.end(),
-                     [](const Handle<StageModule>& a, const Handle<StageModule>& b) {
-                         return a->GetOrder() < b->GetOrder();
-                     });
+    std::stable_sort(modules.begin(), modules.end(), [](const Handle<StageModule>& a, const Handle<StageModule>& b) {
+        return a->GetOrder() < b->GetOrder();
+    });
 }
 
 void SceneStateManager::UnregisterModule(StageModule& module) {
@@ -122,9 +121,8 @@ State* SceneStateManager::GetAppliedState() {
 
 bool SceneStateManager::Busy() {
     const std::vector<Handle<StageModule>> modules = Modules();
-    return std::any_of(modules.begin(), modules.end(), [](const Handle<StageModule>& module) {
-        return !module->IsReady();
-    });
+    return std::any_of(modules.begin(), modules.end(),
+                       [](const Handle<StageModule>& module) { return !module->IsReady(); });
 }
 
 void SceneStateManager::RequestApply() {

@@ -30,9 +30,7 @@ public:
 template <class T>
 class Prototype : public StatePrototype {
 public:
-    std::unique_ptr<StatePrototype> Clone() const override {
-        return std::make_unique<T>(static_cast<const T&>(*this));
-    }
+    std::unique_ptr<StatePrototype> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };
 
 /// The records of one part of a scene state, one of each type, made on first reading.
