@@ -226,6 +226,21 @@ jump_label(skip)
     EXPECT_EQ(LastText(), "two a");
 }
 
+TEST_F(Interpreter, LoadAndStopShowsOneCommandAndStops) {
+    Object& child = Object::Create("preview", engine->Owner());
+    thread = child.AddComponent<CommandThread>();
+    thread->Init(engine, "bgm(a)\nbackground(b)\nbgm(c)\n(A)x", 2);
+    thread->LoadAndStop(2);
+    thread->Run();
+    RunFrames(3);
+    EXPECT_EQ(background->Shown().type, "b");
+    EXPECT_EQ(SceneStateManager::GetAppliedState()->Permanent<SoundModule::PermanentState>().bgm, "a");
+    EXPECT_TRUE(story->texts.empty());
+    EXPECT_EQ(thread->GetStatus(), CommandThread::Status::PLAYING);
+    EXPECT_EQ(thread->CommandId(), 3);
+    EXPECT_TRUE(play->calls.empty());
+}
+
 TEST_F(Interpreter, AChoiceThatOpensTheScriptCanBeResumedOnAnOption) {
     Play("choice\n{\nOne\n{\n(A)one\n}\nTwo\n}", 2);
     ASSERT_NE(story->question, nullptr);

@@ -157,22 +157,6 @@ void CommandParser::ParseBody(size_t& i) {
     }
 }
 
-const ChoiceStartCommand* CommandParser::OpenChoice() const {
-    int depth = 0;
-    const auto& commands = m_script.m_commands;
-    for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
-        if ((*it)->Kind() == CommandKind::CHOICE_END) {
-            ++depth;
-        } else if ((*it)->Kind() == CommandKind::CHOICE_START) {
-            if (depth < 1) {
-                return static_cast<const ChoiceStartCommand*>(it->get());
-            }
-            --depth;
-        }
-    }
-    return nullptr;
-}
-
 void CommandParser::ParseCommands(size_t& i) {
     const std::string_view s = Trim(RemoveLineComment(m_lines[i]));
     if (s.empty()) {
@@ -224,8 +208,7 @@ void CommandParser::ParseCommands(size_t& i) {
     } else if (word == "purchase" && !args.empty() && !args[0].empty()) {
         Add<PurchaseCommand>().key = args[0];
     } else if (word == "choice_restart") {
-        const ChoiceStartCommand* open = OpenChoice();
-        Add<ChoiceRestartCommand>().choiceStart = open;
+        Add<ChoiceRestartCommand>().choiceStart = m_openChoices.empty() ? nullptr : m_openChoices.back();
     } else if (word == "clear") {
         Add<ClearCommand>();
     } else if (word == "set_expression") {
@@ -353,6 +336,7 @@ void CommandParser::ParseChoice(size_t& i, const std::vector<std::string>& args)
     }
     auto& start = Add<ChoiceStartCommand>();
     start.useObjects = std::find(args.begin(), args.end(), "objects") != args.end();
+    m_openChoices.push_back(&start);
     std::vector<ChoiceCommand*> options;
     for (i += 2; i < m_lines.size(); ++i) {
         const std::string_view line = Trim(m_lines[i]);
@@ -372,6 +356,7 @@ void CommandParser::ParseChoice(size_t& i, const std::vector<std::string>& args)
             ParseBody(i);
         }
     }
+    m_openChoices.pop_back();
     auto& end = Add<ChoiceEndCommand>();
     start.choiceEnd = &end;
     for (ChoiceCommand* option : options) {

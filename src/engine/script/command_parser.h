@@ -42,7 +42,6 @@ private:
     /// Parses the lines after a "{" on line `i` + 1 up to the line that is "}" alone, and leaves `i` on that line.
     void ParseBody(size_t& i);
     bool NextLineOpensBlock(size_t i) const;
-    const ChoiceStartCommand* OpenChoice() const;
 
     template <class T>
     T& Add() {
@@ -56,6 +55,8 @@ private:
     const std::vector<std::string_view>& m_lines;
     const ParseOptions& m_options;
     Script& m_script;
+    /// The choice blocks around the line being parsed, innermost last.
+    std::vector<const ChoiceStartCommand*> m_openChoices;
 };
 
 }  // namespace quillora::engine
