@@ -284,6 +284,7 @@ TEST_F(Interpreter, TerminatingEndsEveryWait) {
     EXPECT_TRUE(terminates("(A)x", [] {}));
     EXPECT_TRUE(terminates("(A)x", [&] { thread->Run(); }));
     EXPECT_TRUE(terminates("choice\n{\nOne\nTwo\n}", [&] { thread->Run(); }));
+    EXPECT_TRUE(terminates("choice(objects)\n{\nlamp\n}", [&] { thread->Run(); }));
     play->playerName = "";
     story->texts.clear();
     EXPECT_TRUE(terminates("(A)x", [&] {

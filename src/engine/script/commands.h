@@ -272,7 +272,7 @@ public:
     std::string ToString() const override;
 };
 
-/// Positions of a character's record in `COMMAND_PARAM.CHARA` terms, kept for scripts that number them.
+/// Where a character's outfit, expression and position key stand among its arguments, counted from 1.
 namespace CommandParam::Chara {
 inline constexpr int OUTFIT = 1;
 inline constexpr int EXPRESSION = 2;

@@ -84,9 +84,7 @@ void SceneStateManager::RegisterModule(StageModule& module) {
 }
 
 void SceneStateManager::UnregisterModule(StageModule& module) {
-    std::erase_if(Data().modules, [&](const Handle<StageModule>& entry) {
-        return !entry.IsReachable() || entry.Get() == &module || !entry;
-    });
+    std::erase_if(Data().modules, [&](const Handle<StageModule>& entry) { return !entry || entry.Get() == &module; });
 }
 
 std::vector<Handle<StageModule>> SceneStateManager::Modules() {
