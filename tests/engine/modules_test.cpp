@@ -74,6 +74,57 @@ protected:
     }
 };
 
+TEST_F(StageModules, EveryRecordReadsBackFromItsJson) {
+    ASSERT_TRUE(Offer(R"(characters_animations(pop, fade)
+@A enter(casual, smile, posID:left, anim:idle, glasses:on)
+@A ignore_permanent(true)
+@A effect(sepia)
+@A speak(v1, 0.5)
+@A change_position(x:3, time:1, animation:walk)
+@B enter()
+@B animation(wave, count:2)
+@B exit
+background_fade_time(1)
+background(room)
+background_set_var(time, night)
+background_effect(gray)
+camera_effect(character, sepia)
+camera_move(x:4, y:5, scale:2, time:3, ease:outquad)
+canvas_add(name:cup, type:mug, posID:table, anim:spin, colour:red)
+bgm(theme)
+bgm_fade_time(2)
+ambient(rain)
+voice(v)
+voice_stop
+voice(w)
+se(door)
+se_stop
+content(Mio, Hi)
+hide_ui(true)
+popup(title:T)
+fadeout
+flash(r:0.5)
+quake(1, v, 2)
+video(intro))"));
+    // No command sets the video's event; the record still travels.
+    SceneStateManager::GetState().Immediate<VideoModule::ImmediateState>().video = "trailer";
+    const std::string json = WantedState();
+    State read;
+    ASSERT_TRUE(read.FromJson(json));
+    const auto sorted = [](const std::string& text) {
+        Json tree = Json::Parse(text);
+        for (auto& [part, holder] : tree.AsMap()) {
+            std::sort(holder.AsMap().begin(), holder.AsMap().end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        }
+        return tree.ToJson();
+    };
+    EXPECT_EQ(sorted(read.ToJson()), sorted(json));
+    // Thirteen records: two for each module but the canvas, which keeps no events.
+    const Json tree = Json::Parse(json);
+    EXPECT_EQ(tree.At("permanent").Size() + tree.At("immediate").Size(), 13u);
+}
+
 TEST_F(StageModules, EnterPlacesACharacterWithItsPartsAndSavedValues) {
     ASSERT_TRUE(Offer("characters_animations(appear:pop)\n@A enter(casual, smile, x:100)"));
     const auto* a = Cast().characters.Get("A");
