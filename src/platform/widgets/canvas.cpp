@@ -109,12 +109,13 @@ void Canvas::Draw(DrawList& list) {
     if (!IsRootCanvas()) {
         return;
     }
-    DrawSubtree(list, Owner(), 1.0f, list.CurrentClip());
+    DrawSubtree(list, Owner(), WorldToPixels(), 1.0f, list.CurrentClip());
     list.SetOpacity(1.0f);
     list.SetClip({});
 }
 
-void Canvas::DrawSubtree(DrawList& list, Object& object, float alpha, const ClipRegion& outerClip) {
+void Canvas::DrawSubtree(DrawList& list, Object& object, const Mat4& worldToPixels, float alpha,
+                         const ClipRegion& outerClip) {
     if (!object.IsActive()) {
         return;
     }
@@ -130,7 +131,7 @@ void Canvas::DrawSubtree(DrawList& list, Object& object, float alpha, const Clip
     if (alpha <= 0.0f) {
         return;
     }
-    const Mat4 toPixels = WorldToPixels() * object.WorldMatrix();
+    const Mat4 toPixels = worldToPixels * object.WorldMatrix();
     std::vector<ClipSource*> clips;
     for (int i = 0; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
@@ -156,7 +157,7 @@ void Canvas::DrawSubtree(DrawList& list, Object& object, float alpha, const Clip
         source->ApplyClip(clip, toPixels);
     }
     for (int i = 0; i < object.ChildCount(); ++i) {
-        DrawSubtree(list, object.ChildAt(i), alpha, clip);
+        DrawSubtree(list, object.ChildAt(i), worldToPixels, alpha, clip);
     }
 }
 

@@ -46,7 +46,7 @@ protected:
     void OnCreate() override;
 
 private:
-    void DrawSubtree(DrawList& list, Object& object, float alpha, const ClipRegion& clip);
+    void DrawSubtree(DrawList& list, Object& object, const Mat4& worldToPixels, float alpha, const ClipRegion& clip);
 
     float m_scaleFactor = 1.0f;
 };
