@@ -70,7 +70,9 @@ void Canvas::SetScaleFactor(float factor) {
 }
 
 void Canvas::FitToScreen() {
-    if (ParentCanvas(Owner())) {
+    if (const Canvas* above = ParentCanvas(Owner())) {
+        // A nested canvas lies in the same picture as the one that it is part of.
+        camera = above->camera;
         return;
     }
     if (const Handle<CanvasScaler> scaler = Owner().GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled()) {
