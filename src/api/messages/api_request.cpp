@@ -1,6 +1,10 @@
 #include "api/messages/api_request.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
+
+#include "platform/core/error.h"
 
 namespace quillora::api {
 
@@ -15,6 +19,9 @@ CallMaps SimpleApiRequest::packed() const {
 MsgPack CallMap(const char* code, MsgPack::Members parameters) {
     MsgPack::Members members{{"id", code}};
     for (auto& parameter : parameters) {
+        if (std::ranges::find(members, parameter.first, &MsgPack::Member::first) != members.end()) {
+            throw Error("the call {} names \"{}\" twice", code, parameter.first);
+        }
         members.push_back(std::move(parameter));
     }
     return MsgPack::Map(std::move(members));

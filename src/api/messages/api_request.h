@@ -40,7 +40,7 @@ public:
 /// The base of the reply decoders, whose static Unpack takes the whole reply map.
 class ApiResponse {};
 
-/// A call map: "id" first, then the parameters in the order given.
+/// A call map: "id" first, then the parameters in the order given. A key given twice raises.
 MsgPack CallMap(const char* code, MsgPack::Members parameters = {});
 /// An integer as the decimal text in which most calls send numbers.
 MsgPack DecimalText(std::int64_t value);
