@@ -274,6 +274,61 @@ TEST_F(OperationsTest, ABadResourceOrSearchReplyFailsAndKeepsTheLastGoodOne) {
     EXPECT_NE(drama->GetManifestData(1), nullptr);
 }
 
+TEST_F(OperationsTest, TheOperationsThatNothingCallsYetAnswerWithWhatTheServerSaid) {
+    std::string url;
+    Wait([&](Action done) {
+        api->RequestStoreUrl(
+            [&, done](const std::string& answer) {
+                url = answer;
+                done();
+            },
+            Fail());
+    });
+    EXPECT_EQ(url, "https://store.example/tiny");
+
+    std::vector<std::string> packages;
+    Wait([&](Action done) {
+        api->RequestDebugPackageList(
+            [&, done](const std::vector<std::string>& answer) {
+                packages = answer;
+                done();
+            },
+            Fail());
+    });
+    EXPECT_THAT(packages, ElementsAre(server->Package()));
+
+    StartKeeper();
+    std::optional<bool> available;
+    Wait([&](Action done) {
+        api->RequestCheckPChoiceVideoBonus(
+            {"letter"},
+            [&, done](bool answer) {
+                available = answer;
+                done();
+            },
+            Fail());
+    });
+    EXPECT_EQ(available, true);
+
+    UserChoiceRequest choice;
+    choice.drama_id = DRAMA;
+    choice.key = "letter";
+    Wait([&](Action done) { api->RequestUserChoice(choice, done, Fail()); });
+    EXPECT_THAT(LastBatch("011001"), HasSubstr(R"("key":"letter","choice_text":null,)"));
+
+    Wait([&](Action done) { api->RequestDebugAssetGrant(7, 5, done, Fail()); });
+    EXPECT_EQ(user->UserStatus().TicketNum, server->Player().money.tickets);
+    Wait([&](Action done) { api->RequestDebugAssetInit(done, Fail()); });
+    Wait([&](Action done) { api->RequestDebugInit(done, Fail()); });
+    EXPECT_EQ(user->UserStatus().TicketNum, 3);
+
+    master->LanguageList().clear();
+    Wait([&](Action done) { api->RequestLanguageList(done, Fail()); });
+    EXPECT_EQ(master->LanguageList().size(), 2u);
+    Wait([&](Action done) { api->RequestI18nMaster(1, done, Fail()); });
+    EXPECT_NE(master->GetI18nMaster(1), nullptr);
+}
+
 TEST_F(OperationsTest, AfterAPlayTheLogHoldsNoTokenCredentialSecretOrKey) {
     StartKeeper();
     Wait([&](Action done) { api->RequestUpdateEmail("ann@example.org", done); });
