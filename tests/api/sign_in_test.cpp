@@ -145,5 +145,23 @@ TEST_F(SignInTest, WithoutGameServicesTheAccountIdIsTheDevicesOwnAndPlatformLogi
     }
 }
 
+TEST_F(SignInTest, GoogleSignInTriesSilentlyThenWithThePicker) {
+    auto& google = Shared<GoogleSignIn>();
+    google.pickedUser = GoogleSignInUser{.UserId = "g-17", .IdToken = "id-token"};
+    std::optional<std::optional<GoogleSignInUser>> result;
+    login->StartTask([&]() -> Routine { result = co_await login->GoogleSignInAuthenticate(); });
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->UserId, "g-17");
+    EXPECT_EQ(google.WebClientId(), Shared<Settings>().GetString("google_web_client_id"));
+    EXPECT_TRUE(log.Contains("Google UserID:g-17"));
+
+    google.pickedUser.reset();
+    result.reset();
+    login->StartTask([&]() -> Routine { result = co_await login->GoogleSignInAuthenticate(); });
+    ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
+    EXPECT_EQ((*result)->UserId, "g-17") << "the account chosen before is found without the picker";
+}
+
 }  // namespace
 }  // namespace quillora::api::test

@@ -88,6 +88,25 @@ TEST_F(TransportTest, IgnoringErrorsFailsAtOnceExceptForAnUpdateOrARenewedToken)
     EXPECT_TRUE(outcome->failed);
 }
 
+TEST_F(TransportTest, EachCallRejectedForItsTokenRenewsItUntilThatWorksAndFailsOnce) {
+    server->Inject({.target = "050001", .times = 2, .status = 4});
+    server->Inject({.target = "/oauth", .status = 4});
+    const auto first = CallStatus();
+    const auto second = CallStatus();
+    int confirmed = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        while (!host->open.empty()) {
+            host->Confirm();
+            ++confirmed;
+        }
+        return first->failed && second->failed;
+    }));
+    EXPECT_EQ(confirmed, 3) << "the refused renewal's dialog, then one for each call";
+    EXPECT_EQ(CountRequests("/oauth"), 4) << "the first sign-in, two renewals and the repeat of the refused one";
+    EXPECT_EQ(CountRequests("050001"), 2);
+    EXPECT_FALSE(first->succeeded || second->succeeded);
+}
+
 TEST_F(TransportTest, AnUnreadableReplyOrAFailingHandlerIsReportedThenFails) {
     server->Inject({.target = "050001", .headers = {{"X-Status", ""}}});
     auto outcome = CallStatus();
