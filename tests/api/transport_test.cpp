@@ -227,6 +227,14 @@ TEST_F(TransportTest, AMetricRidesLastUntilTheServerAcknowledgesIt) {
     EXPECT_EQ(user->Analytics().list.size(), 0u);
 }
 
+TEST_F(TransportTest, AReplyThatSwitchesAnalyticsOffIsStillDelivered) {
+    ASSERT_TRUE(data::AnalyticsHelper::IsEnble());
+    server->Inject({.target = "050001", .headers = {{"X-analytics", "0"}}});
+    const auto outcome = CallStatus();
+    ASSERT_TRUE(RunUntil([&] { return outcome->succeeded; }));
+    EXPECT_FALSE(data::AnalyticsHelper::IsEnble());
+}
+
 TEST_F(TransportTest, TheAdvertisingIdTravelsUntilTheFirstSuccess) {
     auto& advertising = Shared<AdvertisingIdService>();
     advertising.advertisingId = "ad-1234";
