@@ -110,7 +110,7 @@ TEST_F(SignInTest, AFailedTokenRequestEndsOnlyAfterItsDialogAndAnUnreadableReply
 
     SignIn();
     // A reply without its refresh token is unreadable: the token that came before stays in use.
-    server->Inject({.target = "/oauth", .patch = R"({"refresh_token": null, "access_token": "half"})"});
+    server->Inject({.target = "/oauth", .patch = R"({"refresh_token": null, "access_token": "half-read-4711"})"});
     bool failed = false;
     network->OauthRequest([] { ADD_FAILURE() << "an unreadable reply succeeded"; }, [&] { failed = true; });
     ASSERT_TRUE(RunUntil([&] { return host->shown == 2; }));
@@ -120,6 +120,7 @@ TEST_F(SignInTest, AFailedTokenRequestEndsOnlyAfterItsDialogAndAnUnreadableReply
     api->RequestUserStatus([&] { statusCame = true; }, [] { ADD_FAILURE() << "the old token no longer works"; });
     RunUntilSet(statusCame);
     EXPECT_TRUE(host->open.empty());
+    EXPECT_FALSE(log.Contains("half-read-4711")) << "a failed token reply is not logged either";
 }
 
 TEST_F(SignInTest, AReferrerWithALineBreakIsNotStoredAndAddsNoHeader) {
