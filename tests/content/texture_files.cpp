@@ -112,6 +112,25 @@ Bytes Tga(const Bitmap& picture, int bits, bool topDown, int idLength, bool runL
     return writer.Release();
 }
 
+Bytes Bmp(const Bitmap& picture) {
+    const Bytes pixels = PixelBytes(picture, "BGR");
+    const size_t rowSize = 3 * static_cast<size_t>(picture.Width());
+    const size_t paddedRow = (rowSize + 3) / 4 * 4;
+    constexpr std::uint32_t HEADERS = 14 + 40;
+    ByteWriter writer;
+    writer.Append("BM");
+    Write32(writer, {static_cast<std::uint32_t>(HEADERS + paddedRow * picture.Height()), 0, HEADERS, 40,
+                     static_cast<std::uint32_t>(picture.Width()), static_cast<std::uint32_t>(picture.Height())});
+    writer.Write<std::uint16_t>(1);
+    writer.Write<std::uint16_t>(24);
+    Write32(writer, {0, static_cast<std::uint32_t>(paddedRow * picture.Height()), 2835, 2835, 0, 0});
+    for (size_t row = 0; row < static_cast<size_t>(picture.Height()); ++row) {
+        writer.Append(ByteView(pixels).subspan(row * rowSize, rowSize));
+        writer.Append(Bytes(paddedRow - rowSize, 0));
+    }
+    return writer.Release();
+}
+
 Bytes Dxt1Block(std::uint16_t color0, std::uint16_t color1, std::uint16_t pattern) {
     ByteWriter writer;
     writer.Write(color0);

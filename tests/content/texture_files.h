@@ -43,6 +43,9 @@ Bytes Dds(const DdsPixelFormat& format, int width, int height, ByteView data, st
 /// A TGA of 24 or 32 bits, stored bottom-up unless `topDown`, with an image-ID field of `idLength` bytes.
 Bytes Tga(const Bitmap& picture, int bits, bool topDown = false, int idLength = 0, bool runLength = false);
 
+/// A 24-bit BMP, bottom-up as the format stores it.
+Bytes Bmp(const Bitmap& picture);
+
 /// One DXT1 block: color0 where the bit of a pixel (row-major from the first stored row) is clear, color1 where set.
 Bytes Dxt1Block(std::uint16_t color0, std::uint16_t color1, std::uint16_t pattern);
 

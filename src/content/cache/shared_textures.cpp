@@ -58,10 +58,11 @@ std::int64_t SharedTextures::GetMemSize(const TexturePtr& tex) {
 }
 
 std::int64_t SharedTextures::GetMip0Size(const Texture& tex) {
-    const std::int64_t w = tex.Width();
-    const std::int64_t h = tex.Height();
-    const TextureFormat format = tex.Format();
-    if (!SupportsTextureFormat(format)) {
+    return GetMip0Size(tex.Format(), tex.Width(), tex.Height(), SupportsTextureFormat(tex.Format()));
+}
+
+std::int64_t SharedTextures::GetMip0Size(TextureFormat format, std::int64_t w, std::int64_t h, bool supported) {
+    if (!supported) {
         switch (format) {
             case TextureFormat::RGB24:
             case TextureFormat::RGB565:

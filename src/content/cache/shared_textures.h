@@ -23,6 +23,8 @@ public:
     static std::int64_t GetMemSize(const TexturePtr& tex);
     /// The bytes of the top level as the device holds it: formats that it lacks are expanded to plain pixels.
     static std::int64_t GetMip0Size(const Texture& tex);
+    /// The same for a device that has the format or lacks it.
+    static std::int64_t GetMip0Size(TextureFormat format, std::int64_t w, std::int64_t h, bool supported);
 
     /// The texture decoded from these bytes; null when they are not a picture. The name only goes into the log.
     static TexturePtr DecodeTexture(ByteView data, const std::string& name);
