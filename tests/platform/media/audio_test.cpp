@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 
 #include <gmock/gmock.h>
 
@@ -273,6 +274,50 @@ TEST_F(AudioTest, ClipsAreTypedResources) {
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/missing"), nullptr);
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/broken"), nullptr);
     EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("Sounds/broken"));
+}
+
+TEST(AudioDevices, ADeviceHearsTheMixOnItsOwnThread) {
+    // SDL's stand-in device asks for sound in real time, as a sound card would.
+    const char* const previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        TemporaryFolder folder;
+        LogRecorder log;
+        RuntimeOptions options = TestOptions(folder.Root());
+        options.headless = false;
+        options.fixedStep.reset();
+        Runtime runtime(options);
+        AudioMixer& mixer = Shared<AudioMixer>();
+        ASSERT_TRUE(mixer.HasDevice());
+        mixer.StartCapture();
+        auto& source = Object::Create("Source").AddComponent<AudioSource>();
+        source.SetClip(SineClip(0.3, 440, 0.5f));
+        source.Play();
+        // Meanwhile other sounds come and go on the main thread.
+        auto& busy = Object::Create("Busy").AddComponent<AudioSource>();
+        busy.SetClip(SineClip(0.05, 300, 0.0f));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                busy.Play();
+                busy.PlayOneShot(busy.Clip());
+                busy.Stop();
+                return !source.IsPlaying();
+            },
+            5.0));
+        const std::vector<float> heard = mixer.TakeCaptured();
+        EXPECT_NEAR(AudibleSeconds(heard), 0.3, 0.01);
+        size_t first = 0;
+        while (first < heard.size() / 2 && std::abs(heard[first * 2]) < 0.01f) {
+            ++first;
+        }
+        EXPECT_NEAR(Frequency(heard, first, first + RATE / 4), 440, 15);
+    }
+    if (previous) {
+        setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
 }
 
 TEST(MixerLayouts, NestAndRejectMistakes) {
