@@ -160,6 +160,32 @@ AudioChannelPtr AudioManager::getChannel(GroupType group, std::string_view chann
     return audioGroup ? audioGroup->getChannel(channelName) : nullptr;
 }
 
+void AudioManager::setVideoAudioSource(VideoPlayer& player) {
+    const Handle<AudioManager> manager = Instance();
+    const Handle<AudioGroup> movies = manager ? manager->Group(GroupType::MOVIE) : nullptr;
+    if (!player.Clip() || !movies) {
+        return;
+    }
+    const AudioChannelPtr channel = movies->createChannel(player.ClipName(), nullptr);
+    player.audioOutput = channel->source;
+    StopDelay(channel, static_cast<float>(player.Length()), 0.0f);
+}
+
+void AudioManager::StopDelay(AudioChannelPtr channel, float delay, float fadeOut) {
+    const Handle<AudioManager> manager = Instance();
+    if (!manager) {
+        return;
+    }
+    manager->StartTask([manager, channel, delay, fadeOut]() -> Routine {
+        co_await Seconds(delay);
+        for (const Handle<AudioGroup>& group : manager->groups) {
+            if (group && std::ranges::count(group->Channels(), channel) > 0) {
+                group->Stop(channel, fadeOut);
+            }
+        }
+    });
+}
+
 float AudioManager::LinearToDecibel(float linear) {
     return linear == 0.0f ? SILENCE_DB : 20.0f * std::log10(linear);
 }

@@ -8,6 +8,7 @@
 #include "content/audio/audio_group.h"
 #include "foundation/scene_singleton.h"
 #include "platform/media/mixer_layout.h"
+#include "platform/media/video_player.h"
 
 namespace quillora::content {
 
@@ -45,6 +46,12 @@ public:
     static void SetVolume(std::string_view channelName, GroupType group, float volume);
     static float GetVolume(std::string_view channelName, GroupType group);
     static AudioChannelPtr getChannel(GroupType group, std::string_view channelName);
+
+    /// Sends the video's sound track to a new MOVIE channel named after its clip, which stops once the clip's length has
+    /// passed. Nothing happens for a player without a clip.
+    static void setVideoAudioSource(VideoPlayer& player);
+    /// Stops the channel after `delay` seconds of game time.
+    static void StopDelay(AudioChannelPtr channel, float delay, float fadeOut);
 
     /// -144 for exactly 0.
     static float LinearToDecibel(float linear);
