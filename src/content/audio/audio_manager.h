@@ -47,8 +47,8 @@ public:
     static float GetVolume(std::string_view channelName, GroupType group);
     static AudioChannelPtr getChannel(GroupType group, std::string_view channelName);
 
-    /// Sends the video's sound track to a new MOVIE channel named after its clip, which stops once the clip's length has
-    /// passed. Nothing happens for a player without a clip.
+    /// Sends the video's sound track to a new MOVIE channel named after its clip, which stops once the clip's length
+    /// has passed. Nothing happens for a player without a clip.
     static void setVideoAudioSource(VideoPlayer& player);
     /// Stops the channel after `delay` seconds of game time.
     static void StopDelay(AudioChannelPtr channel, float delay, float fadeOut);

@@ -7,7 +7,6 @@
 
 namespace quillora::content {
 
-
 bool NativeVideoPlayer_Fallback::LoadLocal(const std::string& path, bool loop) {
     std::string source = path;
     // Case-sensitive: ".MP4" is copied too.

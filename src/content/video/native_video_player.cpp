@@ -62,7 +62,6 @@ protected:
     }
 };
 
-
 NativeVideoPlayer::~NativeVideoPlayer() {
     // Whoever made the player is going too, so its callback is not called.
     m_onComplete = nullptr;
