@@ -99,6 +99,13 @@ TEST_F(Downloads, AtMostFiveRemoteAndThreeLocalRequestsRunAtOnceInOrder) {
     for (int index = 0; index < 8; ++index) {
         EXPECT_EQ(remote[index]->Started(), index < 5) << index;
     }
+    // A request that has not started, or was disposed, has no error and no body.
+    EXPECT_EQ(remote[7]->Error(), "");
+    EXPECT_EQ(remote[7]->Text(), "");
+    const auto disposed = WWW2::Create(server->Url("/fail/disposed"));
+    disposed->Dispose();
+    EXPECT_TRUE(disposed->IsDone());
+    EXPECT_EQ(disposed->Error(), "");
 
     // Local files do not wait for remote ones, but only three of them run at once.
     std::vector<std::shared_ptr<WWW2>> local;
