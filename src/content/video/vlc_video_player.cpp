@@ -8,27 +8,8 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define QUILLORA_LEAK_CHECKS 1
-#endif
-#endif
-
 namespace quillora::content {
 namespace {
-
-/// libvlc keeps some of what it parses from its arguments until the process ends, which the leak checker would
-/// blame on us.
-class LibraryAllocations {
-public:
-#ifdef QUILLORA_LEAK_CHECKS
-    LibraryAllocations() { __lsan_disable(); }
-    ~LibraryAllocations() { __lsan_enable(); }
-#endif
-    LibraryAllocations(const LibraryAllocations&) = delete;
-    LibraryAllocations& operator=(const LibraryAllocations&) = delete;
-};
 
 constexpr int BYTES_PER_PIXEL = 3;
 /// The one picture buffer that libvlc writes into.
@@ -145,10 +126,7 @@ bool NativeVideoPlayer_VLC::LoadLocal(const std::string& path, bool loop) {
     }
     const Library& lib = *vlcLibrary;
     const std::vector<const char*> arguments = Arguments(loop);
-    {
-        const LibraryAllocations kept;
-        vlc = lib.libvlc_new(static_cast<int>(arguments.size()), arguments.data());
-    }
+    vlc = lib.libvlc_new(static_cast<int>(arguments.size()), arguments.data());
     if (!vlc) {
         return false;
     }
