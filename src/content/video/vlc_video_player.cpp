@@ -43,11 +43,9 @@ struct NativeVideoPlayer_VLC::Library {
     static const Library& Load();
 
     static std::optional<Library> Bind(std::string& failure) {
-        void* handle = nullptr;
-        for (const char* file : {"libvlc.so.5", "libvlc.so"}) {
-            if ((handle = dlopen(file, RTLD_NOW | RTLD_LOCAL))) {
-                break;
-            }
+        void* handle = dlopen("libvlc.so.5", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            handle = dlopen("libvlc.so", RTLD_NOW | RTLD_LOCAL);
         }
         if (!handle) {
             failure = fmt::format("NativeVideoPlayer_VLC Library not found: {}", dlerror());
@@ -164,7 +162,8 @@ unsigned NativeVideoPlayer_VLC::FormatSetup(void** opaque, char* chroma, unsigne
             self.buffer.assign(static_cast<size_t>(self.width) * self.height * BYTES_PER_PIXEL, 0);
         }
     }
-    std::memcpy(chroma, "RV24", 4);
+    constexpr std::string_view RV24 = "RV24";
+    std::ranges::copy(RV24, chroma);
     pitches[0] = *width * BYTES_PER_PIXEL;
     lines[0] = *height;
     return PICTURE_BUFFERS;
