@@ -5,7 +5,7 @@
 #include "content/audio/audio_manager.h"
 #include "content/cache/shared_sounds.h"
 #include "content/drama_fixture.h"
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 #include "platform/scene/object.h"
 
 namespace quillora::content {
