@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/standalone_config_asset.h"
+#include "content/download/download_manager.h"
 #include "platform/core/error.h"
 #include "platform/device/settings.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -225,6 +226,8 @@ void ApiTest::Configure() {
 
 void ApiTest::StartManagers() {
     Object& managers = Object::Create("managers");
+    // The token request waits its turn in the download queue.
+    managers.AddComponent<content::DownloadManager>();
     master = managers.AddComponent<data::MasterDataManager>();
     user = managers.AddComponent<data::UserDataManager>();
     network = managers.AddComponent<NetworkManager>();

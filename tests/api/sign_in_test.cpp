@@ -1,10 +1,12 @@
 #include "api/api_test.h"
 #include "app/device_util.h"
+#include "content/download/download_manager.h"
 #include "platform/core/text.h"
 #include "platform/device/credential_store.h"
 #include "platform/device/device_info.h"
 #include "platform/device/settings.h"
 #include "platform/net/url.h"
+#include "platform/scene/world.h"
 
 namespace quillora::api::test {
 namespace {
@@ -121,6 +123,17 @@ TEST_F(SignInTest, AFailedTokenRequestEndsOnlyAfterItsDialogAndAnUnreadableReply
     RunUntilSet(statusCame);
     EXPECT_TRUE(host->open.empty());
     EXPECT_FALSE(log.Contains("half-read-4711")) << "a failed token reply is not logged either";
+
+    // The token waits in the download queue, so a game start that empties the queue cancels it: that is a failure too.
+    server->Inject({.target = "/oauth", .stall = true});
+    bool cancelled = false;
+    network->OauthRequest([] { ADD_FAILURE() << "a cancelled token request succeeded"; }, [&] { cancelled = true; });
+    ASSERT_TRUE(RunUntil([&] { return server->Waiting() == 1; }));
+    FindComponent<content::DownloadManager>()->DestroyAllDownload();
+    ASSERT_TRUE(RunUntil([&] { return host->shown == 3; }));
+    EXPECT_EQ(host->Confirm(), "NETWORK_DEFAULT_ERROR");
+    RunUntilSet(cancelled);
+    server->Release();
 }
 
 TEST_F(SignInTest, AReferrerWithALineBreakIsNotStoredAndAddsNoHeader) {

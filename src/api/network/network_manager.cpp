@@ -3,6 +3,7 @@
 #include "api/api_manager.h"
 #include "api/network/network_define.h"
 #include "app/device_util.h"
+#include "content/download/www2.h"
 #include "data/analytics/analytics_helper.h"
 #include "data/master/master_data_manager.h"
 #include "platform/codec/json.h"
@@ -201,14 +202,21 @@ Routine NetworkManager::FetchToken(Action cbSuccess, Action cbFailed) {
         {"app_type_id", app::DeviceUtil::GetAppType()},
         {"scope", "*"},
     });
-    // TODO(content): hand this to DownloadManager's queue as a WWW2 for OAUTH_HOST, where it takes one of the five
-    // remote places; the queue's empty header table leaves the form type to the HTTP client's default.
+    // The token waits its turn among the downloads, as one of the five remote requests. Its empty header table leaves
+    // the form's content type to the HTTP client, which gives a form body that type by default.
     const std::string url = NetworkDefine::OAUTH_HOST();
-    const auto web = std::make_unique<WebRequest>(HttpRequest{.url = url, .body = ToBytes(body)});
+    const std::shared_ptr<content::WWW2> web = content::WWW2::Create(url, ToBytes(body));
     while (!web->IsDone()) {
         co_await NextFrame();
     }
-    const HttpResponse& response = web->Response();
+    // A game start empties the queue; a token that never came is a failed one.
+    if (web->IsDisposed()) {
+        Log::Info("The token request to {} was cancelled", url);
+        ShowError(NetworkMessage::NETWORK_DEFAULT_ERROR, cbFailed);
+        co_return;
+    }
+    const HttpResponse response = web->W3() ? web->W3()->Response() : HttpResponse{.error = web->Error()};
+    web->Dispose();
     if (!response.error.empty()) {
         Log::Info("The token request to {} failed", url);
         LogReply("Token", response);

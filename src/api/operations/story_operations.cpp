@@ -20,7 +20,7 @@ float DeviceVolumeRatio() {
 }
 
 float AppVolume() {
-    // TODO(content): AudioManager::GetVolume of the Master group, which follows this setting.
+    // TODO(gameui): AudioManager::GetVolume of the Master group, once the volume settings are applied to it.
     return data::UserLocalData::MainVolume();
 }
 
