@@ -5,7 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "content/cache/shared_resources.h"
+#include "content/cache/shared_textures.h"
 #include "content/resources/resources_provider.h"
 #include "platform/codec/charset.h"
 #include "platform/core/error.h"
@@ -491,25 +491,6 @@ private:
     IndexSizes m_sizes;
 };
 
-/// This model's own texture cache, over the current resource provider.
-class ModelTextures : public content::CountLimitedResources<Texture> {
-protected:
-    bool ResourceLoad(const std::string& name, TexturePtr& texture) override {
-        const std::optional<Bytes> bytes = ResourcesProvider::LoadData(name);
-        if (!bytes) {
-            return false;
-        }
-        try {
-            texture = Texture::Decode(*bytes);
-            texture->SetName(name);
-        } catch (const std::exception& error) {
-            Log::Warning("The texture {} cannot be read: {}", name, error.what());
-            texture = nullptr;
-        }
-        return texture != nullptr;
-    }
-};
-
 /// Where the vertex morphs' offsets lie in the float texture.
 struct MorphLayout {
     /// From vertex to its number among the vertices that some morph moves, from 1; 0 for the others.
@@ -612,16 +593,22 @@ private:
     void LoadTextures() {
         for (const std::string& path : m_file.textures) {
             const std::string name = ReplaceAll(path, "\\", "/");
-            m_textures.push_back(name.empty() ? nullptr : m_cache.Load(m_folder + name));
+            m_textures.push_back(name.empty() ? nullptr : LoadTexture(m_folder + name));
         }
     }
 
     TexturePtr TextureAt(int index) const { return index >= 0 ? m_textures[index] : nullptr; }
 
+    /// A load's reference is never given back: the materials hold their textures for as long as they live.
+    TexturePtr LoadTexture(const std::string& name) {
+        const content::SharedTextures::ResourcePtr holder = m_cache.Load(name);
+        return holder ? holder->res : nullptr;
+    }
+
     TexturePtr SharedToon(int number) {
         const std::string file = fmt::format("toon{:02}.bmp", number + 1);
-        const TexturePtr own = m_cache.Load(m_folder + file);
-        return own ? own : m_cache.Load("mmd/toon/" + file);
+        const TexturePtr own = LoadTexture(m_folder + file);
+        return own ? own : LoadTexture("mmd/toon/" + file);
     }
 
     void MakeMaterials() {
@@ -773,7 +760,8 @@ private:
 
     PmxFile m_file;
     std::string m_folder;
-    ModelTextures m_cache;
+    /// This model's own cache, with the default limits.
+    content::SharedTextures m_cache;
     std::vector<TexturePtr> m_textures;
     Handle<Object> m_root;
     Handle<MMDModel> m_model;
