@@ -751,8 +751,8 @@ private:
     MeshPtr MakeMesh() {
         std::size_t first = 0;
         for (const MaterialRecord& material : m_file.materials) {
-            const auto from = m_file.faces.begin() + static_cast<std::ptrdiff_t>(first);
-            m_file.mesh.submeshes.emplace_back(from, from + static_cast<std::ptrdiff_t>(material.faceCount));
+            m_file.mesh.submeshes.push_back(
+                MMDLoader::Slice(std::span(std::as_const(m_file.faces)), first, material.faceCount));
             first += material.faceCount;
         }
         return Mesh::Create(std::move(m_file.mesh));

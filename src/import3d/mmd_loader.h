@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,13 @@ public:
     static int ReadIdx(ByteReader& reader, int size);
     /// A vertex index: unsigned in 1 or 2 bytes, signed in 4.
     static int ReadUIdx(ByteReader& reader, int size);
+
+    /// A copy of `length` elements of `source` from `offset`, which must lie within it.
+    template <class T>
+    static std::vector<T> Slice(std::span<const T> source, std::size_t offset, std::size_t length) {
+        const std::span<const T> part = source.subspan(offset, length);
+        return {part.begin(), part.end()};
+    }
 };
 
 }  // namespace quillora::import3d

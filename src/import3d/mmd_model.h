@@ -108,6 +108,8 @@ public:
     std::vector<Vec4> m_bonePos;
     std::vector<Vec4> m_boneRot;
     std::vector<MaterialPtr> m_materials;
+    /// Kept for tools that would draw the skeleton; the model itself does not read it.
+    bool showBones = true;
     std::vector<Morph> m_morphs;
     std::vector<Vec4> m_vmorphBuf = std::vector<Vec4>(MAX_ACTIVE_MORPHS, Vec4(0.0f));
     /// x: the morphs active this frame; y and z: the morph texture's width and height.

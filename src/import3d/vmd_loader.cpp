@@ -75,10 +75,6 @@ void SetSlope(Keyframe& from, Keyframe& to, float change) {
     from.tangentMode = to.tangentMode = VmdLoader::LINEAR_TANGENTS;
 }
 
-float Mod360(float angle) {
-    return angle < 0.0f ? angle + FULL_TURN : angle;
-}
-
 struct IkEntry {
     std::string name;
     bool enabled = false;
@@ -296,6 +292,14 @@ std::string VmdLoader::ShiftJISToString(ByteView bytes) {
     const auto end = std::ranges::find(bytes, 0);
     const std::string text = DecodeText(bytes.first(end - bytes.begin()), Charset::CODE_PAGE_932);
     return ReplaceAll(text, "\n", "");
+}
+
+Curve VmdLoader::FramesToCurve(const std::vector<VMDFrame>& frames, int idx) {
+    Curve curve;
+    for (const VMDFrame& frame : frames) {
+        curve.keys.push_back({.time = frame.time, .value = frame.posRot.at(static_cast<std::size_t>(idx))});
+    }
+    return curve;
 }
 
 VMDAnimation::BoneCurves VmdLoader::FramesToBoneCurves(std::vector<VMDFrame> frames) {

@@ -62,6 +62,10 @@ public:
     static std::string ShiftJISToString(ByteView bytes);
 
     static VMDAnimation::BoneCurves FramesToBoneCurves(std::vector<VMDFrame> frames);
+    /// One channel of the frames as a plain curve: a key a frame, in list order, with level tangents.
+    static Curve FramesToCurve(const std::vector<VMDFrame>& frames, int idx);
+    /// A negative angle in degrees moved up by one turn.
+    static float Mod360(float angle) { return angle < 0.0f ? angle + 360.0f : angle; }
     static std::vector<std::pair<float, float>> SampleFloatCurve(const std::vector<VMDFrame>& frames, int idx);
     static std::vector<std::pair<float, Quat>> SampleRotCurve(const std::vector<VMDFrame>& frames);
     /// The point at `t` of the cubic from (0, 0) over `a` and `b` to (1, 1).

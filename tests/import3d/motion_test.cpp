@@ -291,5 +291,22 @@ TEST_F(MotionPlay, CurvesBindOnlyToObjectsThatTheModelHas) {
     EXPECT_EQ(animation.CreateAnimationClip(plain)->bindings.size(), 6u) << "a deeper morphs is just an object";
 }
 
+TEST(MotionCurves, OneChannelBecomesAPlainCurveInListOrderAndNegativeAnglesTurnUp) {
+    // Unsorted on purpose: the plain curve keeps the frames as listed, with level tangents.
+    const std::vector<VmdLoader::VMDFrame> frames = {{.time = 1.0f, .posRot = {0.0f, 5.0f}},
+                                                     {.time = 0.5f, .posRot = {0.0f, -2.0f}}};
+    const Curve curve = VmdLoader::FramesToCurve(frames, 1);
+    ASSERT_EQ(curve.keys.size(), 2u);
+    EXPECT_EQ(curve.keys[0].time, 1.0f);
+    EXPECT_EQ(curve.keys[0].value, 5.0f);
+    EXPECT_EQ(curve.keys[1].value, -2.0f);
+    EXPECT_EQ(curve.keys[1].inTangent, 0.0f);
+    EXPECT_THROW(VmdLoader::FramesToCurve(frames, 7), std::out_of_range);
+
+    EXPECT_EQ(VmdLoader::Mod360(-30.0f), 330.0f);
+    EXPECT_EQ(VmdLoader::Mod360(30.0f), 30.0f);
+    EXPECT_EQ(VmdLoader::Mod360(0.0f), 0.0f);
+}
+
 }  // namespace
 }  // namespace quillora::test
