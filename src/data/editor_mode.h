@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quillora::data {
+
+/// While the player runs for the story editor, the caches and user files are left alone. The app itself never runs
+/// in that mode.
+inline bool IsInEditorMode() {
+    // TODO(devtools): EditorInteractManager::IsInEditorMode()
+    return false;
+}
+
+}  // namespace quillora::data
