@@ -55,8 +55,7 @@ void KSUIBase::GenericTogBtnsMap(std::function<void(bool)> listener) {
             if (listener) {
                 listener(isOn);
             } else if (const std::string& name = toggle->Owner().Name(); StringExtension::Left(name, 3) == "Tog") {
-                InvokeWithParams(*this, StringExtension::Right(name, static_cast<int>(Utf16Length(name)) - 3), 0,
-                                 isOn);
+                InvokeWithParams(*this, StringExtension::Right(name, static_cast<int>(Utf16Length(name)) - 3), 0, isOn);
             }
         });
     }

@@ -2,9 +2,9 @@
 
 #include "app/standalone_config_asset.h"
 #include "foundation/extensions/collections.h"
+#include "foundation/extensions/objects.h"
 #include "foundation/screen_util.h"
 #include "platform/widgets/canvas.h"
-#include "foundation/extensions/objects.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 
@@ -63,7 +63,12 @@ void UIManager::Describe(ComponentType<UIManager>& type) {
 REGISTER_COMPONENT(UIManager, ModalHost);
 
 void UIManager::OnCreate() {
-    // TODO(episode): without a GameManager, load GlobalScene in place of all scenes
+    // Started on its own, the lobby brings up the whole app from its first scene.
+    // TODO(episode): ask whether a GameManager exists, rather than the scene that carries it
+    if (!Shared<World>().FindScene(BASE_SCENE)) {
+        Shared<World>().ReplaceScenes(BASE_SCENE);
+        return;
+    }
     if (clearInterfaces) {
         ClearAllItem();
     }
