@@ -21,7 +21,10 @@ Handle<Canvas> Graphic::OwningCanvas() const {
     return nearest ? Handle<Canvas>(nearest->DrawingCanvas()) : nullptr;
 }
 
-void Graphic::SetVerticesDirty() {}
+void Graphic::SetVerticesDirty() {
+    // What is drawn is worked out afresh every frame; only a measured size can be stale.
+    SetLayoutDirty();
+}
 
 void Graphic::SetLayoutDirty() {
     if (const Handle<RectTransform> rect = Rectangle()) {

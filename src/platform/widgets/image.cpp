@@ -43,6 +43,12 @@ void Image::SetNativeSize() {
     }
 }
 
+void Image::OnLateUpdate() {
+    if (std::exchange(m_measured, ActiveSprite().get()) != ActiveSprite().get()) {
+        SetLayoutDirty();
+    }
+}
+
 Rect Image::DrawnArea() const {
     const Rect area = Rectangle()->LocalRect();
     const Vec2 native = NativeSize();

@@ -47,12 +47,18 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
 
+protected:
+    void OnLateUpdate() override;
+
 private:
     /// Where the sprite lies in the rectangle, after keeping its aspect.
     Rect DrawnArea() const;
     void DrawFilled(const WidgetPaint& paint, const Paint& with, const Rect& area, const Rect& uv) const;
     void DrawRadial(const WidgetPaint& paint, const Paint& with, const Rect& area, const Rect& uv) const;
     void DrawTiled(const WidgetPaint& paint, const Paint& with, const Rect& area) const;
+
+    /// The sprite that the layout last measured, to notice one that was set directly.
+    const Sprite* m_measured = nullptr;
 };
 
 /// Draws a texture, or a part of it, in its rectangle: for videos, render targets and downloaded pictures.

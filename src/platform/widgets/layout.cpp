@@ -128,6 +128,21 @@ void LayoutRebuilder::MarkForRebuild(RectTransform& rect) {
     }
 }
 
+void LayoutRebuilder::UpdateAllLayouts() {
+    LayoutRebuilder& rebuilder = Shared<LayoutRebuilder>();
+    rebuilder.FitCanvases();
+    rebuilder.m_dirty.clear();
+    rebuilder.RebuildAll();
+}
+
+void LayoutRebuilder::FitCanvases() {
+    for (const Handle<ScreenLayer>& layer : Shared<RenderSystem>().Layers()) {
+        if (auto* canvas = dynamic_cast<Canvas*>(layer.Get())) {
+            canvas->FitToScreen();
+        }
+    }
+}
+
 void LayoutRebuilder::Rebuild(RectTransform& rect) {
     std::vector<Handle<RectTransform>> rects;
     CollectRects(rect.Owner(), rects);
@@ -169,11 +184,7 @@ void LayoutRebuilder::OnPhase(Phase phase) {
     if (phase != Phase::Layout) {
         return;
     }
-    for (const Handle<ScreenLayer>& layer : Shared<RenderSystem>().Layers()) {
-        if (auto* canvas = dynamic_cast<Canvas*>(layer.Get())) {
-            canvas->FitToScreen();
-        }
-    }
+    FitCanvases();
     const std::uint64_t version = Shared<World>().StructureVersion();
     if (std::exchange(m_structureVersion, version) != version) {
         // Objects came, went or moved: their rectangles follow their new parents, and every layout is run.

@@ -56,12 +56,15 @@ public:
     static void ForceRebuild(RectTransform& rect);
     /// Has the layout that `rect` takes part in run in this frame's layout phase.
     static void MarkForRebuild(RectTransform& rect);
+    /// Brings every canvas's rectangles and layouts up to date now, as if a layout phase ran.
+    static void UpdateAllLayouts();
 
     void OnPhase(Phase phase) override;
 
 private:
     void Rebuild(RectTransform& rect);
     void RebuildAll();
+    void FitCanvases();
 
     std::vector<Handle<RectTransform>> m_dirty;
     std::optional<std::uint64_t> m_structureVersion;

@@ -88,7 +88,7 @@ void Toggle::Set(bool on, bool notify) {
 
 void Toggle::ShowMark() {
     if (graphic) {
-        graphic->Owner().SetActive(m_isOn);
+        graphic->SetEnabled(m_isOn);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/ext/matrix_transform.hpp>
 
+#include "platform/widgets/safe_area.h"
 #include "widget_test.h"
 
 namespace quillora::test {
@@ -79,6 +80,15 @@ TEST_F(RectTransformTest, TheCanvasRectangleCoversTheWindowInCanvasUnits) {
     Shared<Window>().Resize(300, 100);
     RunFrames();
     EXPECT_EQ(root.Size(), Vec2(300, 100));
+}
+
+TEST_F(RectTransformTest, ASafeAreaKeepsClearOfTheScreensInsets) {
+    RectTransform& safe = AddWidget("Safe", Root());
+    safe.Owner().AddComponent<SafeArea>();
+    Shared<Window>().SetSafeAreaInsets({0, 30}, {10, 20});
+    RunFrames();
+    const Vec2 origin(safe.Owner().LocalPosition());
+    EXPECT_EQ(Rect(origin + safe.LocalRect().min, origin + safe.LocalRect().max), (Rect{{-100, -70}, {90, 80}}));
 }
 
 }  // namespace

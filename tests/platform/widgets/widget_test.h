@@ -7,6 +7,14 @@
 #include "support/pixels.h"
 #include "support/runtime_test.h"
 
+namespace quillora::inline platform {
+
+inline void PrintTo(const Rect& rect, std::ostream* out) {
+    *out << "{(" << rect.min.x << ", " << rect.min.y << "), (" << rect.max.x << ", " << rect.max.y << ")}";
+}
+
+}  // namespace quillora::inline platform
+
 namespace quillora::test {
 
 /// A window of 200 x 200 pixels with an overlay canvas over it, one canvas unit to the pixel.
