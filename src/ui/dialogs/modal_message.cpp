@@ -1,6 +1,7 @@
 #include "ui/dialogs/modal_message.h"
 
 #include "foundation/extensions/objects.h"
+#include "foundation/extensions/widgets.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -26,15 +27,15 @@ Handle<ModalMessage> ModalMessage::Show(const std::string& message, const std::s
 
 void ModalMessage::Remap() {
     const ParamView& data = Data();
-    // TODO(widgets): set the text "title" to data.Text("title") once Text is in
-    if (const Handle<Object> title = Child(Owner(), LBL_TITLE)) {
-        title->SetActive(!data.Text("title").empty());
+    if (const Handle<Text> title = Child<Text>(Owner(), LBL_TITLE)) {
+        title->SetText(data.Text("title"));
+        title->Owner().SetActive(!title->GetText().empty());
     }
     if (data.Get<bool>("canBeClosed")) {
         canBeClosed = true;
         OnClick(Child<Button>(Owner(), BTN_BLOCK), "cbCancel");
     }
-    // TODO(widgets): set the text "message" to data.Text("message") once Text is in
+    SetText(Child<Text>(Owner(), LBL_MESSAGE), data.Text("message"));
     OnClick(Child<Button>(Owner(), BTN_OK), "cbOk");
     const Handle<Button> cancel = Child<Button>(Owner(), BTN_CANCEL);
     if (cancel) {

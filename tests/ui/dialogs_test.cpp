@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+
+#include "platform/device/synthetic_input.h"
+#include "platform/widgets/dropdown.h"
+#include "platform/widgets/scroll_rect.h"
+#include "platform/widgets/text.h"
+#include "ui/dialogs/modal_list.h"
+#include "ui/dialogs/modal_message.h"
+#include "ui/dialogs/modal_scrolled_text.h"
+#include "ui/lobby_test.h"
+
+namespace quillora::test {
+namespace {
+
+using ui::ModalList;
+using ui::ModalMessage;
+using ui::ModalScrolledText;
+using ui::Params;
+
+using Dialogs = LobbyTest;
+
+std::string ShownText(std::string_view name) {
+    const Handle<Object> object = FindShownControl(name);
+    return object ? object->GetComponent<Text>()->GetText() : "(hidden)";
+}
+
+TEST_F(Dialogs, AMessageShowsCancelOnlyWithItsCallbackAndItsBackdropCancelsOnlyWhenAllowed) {
+    struct Case {
+        bool withCancel;
+        bool canBeClosed;
+        bool cancelShown;
+        bool backdropCancels;
+    };
+    for (const Case c :
+         {Case{false, false, false, false}, Case{true, false, true, false}, Case{true, true, true, true}}) {
+        int cancels = 0;
+        Params params{{"title", ""}, {"message", "The lamp was still warm."}};
+        if (c.withCancel) {
+            params.Set("cbCancel", [&] { ++cancels; });
+        }
+        if (c.canBeClosed) {
+            params.Set("canBeClosed", true);
+        }
+        const Handle<ModalMessage> message = ModalMessage::Show(params);
+        RunSeconds(0.5);
+        EXPECT_EQ(ShownText("message"), "The lamp was still warm.");
+        EXPECT_EQ(ShownText("title"), "(hidden)") << "an empty title is no title";
+        EXPECT_EQ(FindShownControl("cancel") != nullptr, c.cancelShown);
+
+        ClickAt(Vec2(20.0f, 20.0f));
+        RunSeconds(0.5);
+        EXPECT_EQ(cancels, c.backdropCancels ? 1 : 0);
+        EXPECT_EQ(message == nullptr, c.backdropCancels);
+        if (message) {
+            ClickControl(c.cancelShown ? "cancel" : "ok");
+            RunSeconds(0.5);
+            EXPECT_FALSE(message);
+        }
+    }
+}
+
+TEST_F(Dialogs, AListPreselectsTheLastEqualOptionAndAnswersTheOneClickedInItsPopup) {
+    std::vector<int> picks;
+    const Handle<ModalList> list = ModalList::Show(
+        "Choose a language", {"English", "日本語", "English", "Русский"}, "Language", "English",
+        [&](int index) { picks.push_back(index); }, false, true);
+    RunSeconds(0.5);
+    Screenshot("modal_list");
+    EXPECT_EQ(ShownText("Caption"), "English");
+    EXPECT_EQ(list->dropdownField->Value(), 2);
+    EXPECT_FALSE(FindShownControl("BtnHide")) << "hidden without allowHide";
+
+    ClickAt(Vec2(20.0f, 20.0f));
+    RunSeconds(0.5);
+    EXPECT_TRUE(list) << "the backdrop does nothing without allowHide";
+
+    ClickControl("m_dropdown");
+    RunSeconds(0.3);
+    ASSERT_TRUE(list->dropdownField->IsExpanded());
+    Screenshot("modal_list_open");
+    const Handle<Object> popup = list->dropdownField->List();
+    Handle<Object> japanese;
+    for (const Handle<Text>& label : popup->GetComponentsInChildren<Text>()) {
+        if (label->GetText() == "日本語") {
+            japanese = label->Owner().Parent();
+        }
+    }
+    ASSERT_TRUE(japanese);
+    ClickAt(*ScreenCenterOf(*japanese));
+    RunSeconds(0.3);
+    EXPECT_EQ(ShownText("Caption"), "日本語");
+
+    ClickControl("BtnSelect");
+    ClickControl("BtnSelect");
+    RunSeconds(0.5);
+    EXPECT_THAT(picks, testing::ElementsAre(1));
+    EXPECT_FALSE(list);
+}
+
+TEST_F(Dialogs, ALongLogScrollsWithTheWheelAndStaysInsideItsView) {
+    std::string log;
+    for (int line = 1; line <= 80; ++line) {
+        log += fmt::format("Line {} of the story so far.\n", line);
+    }
+    const Handle<ModalScrolledText> scrolled = ModalScrolledText::Show(log);
+    RunSeconds(0.5);
+    const Handle<Object> view = FindShownControl("ScrollView");
+    ASSERT_TRUE(view);
+    const Rect viewport = *ScreenRectOf(*view->Find("Viewport"));
+    const Rect content = *ScreenRectOf(*view->Find("Viewport/Content"));
+    EXPECT_GT(content.Height(), viewport.Height() * 2) << "the text is measured before it is drawn";
+    Screenshot("modal_scrolled_text");
+
+    const float top = content.max.y;
+    SyntheticInput::MovePointer(viewport.Center());
+    RunFrames();
+    SyntheticInput::TurnWheel(Vec2(0.0f, -5.0f));
+    RunSeconds(0.5);
+    EXPECT_GT(ScreenRectOf(*view->Find("Viewport/Content"))->max.y, top + 20.0f);
+    // Nothing of the text shows past the view: the strip between the view's top and the panel's edge is plain.
+    const Bitmap screen = Screenshot("modal_scrolled_text_scrolled");
+    const int x = static_cast<int>(viewport.min.x) + 40;
+    const int above = static_cast<int>(viewport.max.y) + 6;
+    for (int dx = 0; dx < 200; dx += 5) {
+        EXPECT_EQ(screen.At(x + dx, above), screen.At(x, above)) << dx;
+    }
+
+    ClickControl("BtnClose");
+    RunSeconds(0.5);
+    EXPECT_FALSE(scrolled);
+}
+
+}  // namespace
+}  // namespace quillora::test
