@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
 #include "platform/device/synthetic_input.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/scroll_rect.h"
@@ -18,11 +20,6 @@ using ui::ModalScrolledText;
 using ui::Params;
 
 using Dialogs = LobbyTest;
-
-std::string ShownText(std::string_view name) {
-    const Handle<Object> object = FindShownControl(name);
-    return object ? object->GetComponent<Text>()->GetText() : "(hidden)";
-}
 
 TEST_F(Dialogs, AMessageShowsCancelOnlyWithItsCallbackAndItsBackdropCancelsOnlyWhenAllowed) {
     struct Case {
@@ -128,6 +125,40 @@ TEST_F(Dialogs, ALongLogScrollsWithTheWheelAndStaysInsideItsView) {
     ClickControl("BtnClose");
     RunSeconds(0.5);
     EXPECT_FALSE(scrolled);
+}
+
+}  // namespace
+}  // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+TEST_F(Dialogs, TheLanguageChangeOffersTheServersLanguagesAndPickingTheCurrentOneChangesNothing) {
+    const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
+    master->ResponseLanguageList(Json::Parse(R"([{"id":1,"title":"English","version":"1","iso":"en"},
+        {"id":8,"title":"日本語","version":"1","iso":"ja"},{"id":3,"title":"Русский","version":"1","iso":"ru"}])"));
+    data::UserDataManager::Instance()->UserStatus().LanguageId = 1;
+    ASSERT_TRUE(master->CurrentLanguage());
+
+    ui::GlobalSceneManager::ShowChangeLanguage();
+    RunSeconds(0.5);
+    const Handle<ModalList> list = FindComponent<ModalList>();
+    ASSERT_TRUE(list);
+    std::vector<std::string> offered;
+    for (const DropdownOption& option : list->dropdownField->Options()) {
+        offered.push_back(option.text);
+    }
+    EXPECT_THAT(offered, testing::ElementsAre("English", "日本語", "Русский"));
+    const data::LanguageMasterDataPtr fallback = master->GetDefaultLanguage();
+    EXPECT_EQ(ShownText("Caption"), fallback ? *fallback->Title : "English");
+    EXPECT_TRUE(FindShownControl("BtnHide")) << "the language list may be closed";
+
+    list->dropdownField->SetValue(0);
+    ClickControl("BtnSelect");
+    RunSeconds(0.5);
+    EXPECT_TRUE(log.Contains("Lang selected:English"));
+    EXPECT_FALSE(list);
+    EXPECT_FALSE(FindComponent<ui::ModalLoading>()) << "nothing to do for the language in use";
 }
 
 }  // namespace

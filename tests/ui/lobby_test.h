@@ -3,6 +3,7 @@
 #include "platform/device/window.h"
 #include "platform/scene/world.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/text.h"
 #include "support/controls.h"
 #include "support/pixels.h"
 #include "support/runtime_test.h"
@@ -10,6 +11,13 @@
 #include "ui/hosts/ui_manager.h"
 
 namespace quillora::test {
+
+/// The text of the named label, or "(hidden)" when it is not shown.
+inline std::string ShownText(std::string_view name) {
+    const Handle<Object> object = FindShownControl(name);
+    const Handle<Text> text = object ? object->GetComponent<Text>() : nullptr;
+    return text ? text->GetText() : "(hidden)";
+}
 
 /// The app's base scene and its lobby, in a portrait window, with a home screen that has one button, "Below", whose
 /// presses it counts.
