@@ -35,13 +35,13 @@ std::optional<std::string> PathBelow(const Object& root, const Object& object) {
     return Join(names, "/");
 }
 
-/// The same part of a copy of `original`'s tree as `part` is of the original.
+/// The part of `copy` that `part` is of `source`, of which it is a copy.
 template <class T>
-Handle<T> Counterpart(const Object& original, Object& copy, const Handle<T>& part) {
+Handle<T> Counterpart(const Object& source, Object& copy, const Handle<T>& part) {
     if (!part) {
         return {};
     }
-    const std::optional<std::string> path = PathBelow(original, part->Owner());
+    const std::optional<std::string> path = PathBelow(source, part->Owner());
     if (!path) {
         return {};
     }

@@ -226,16 +226,14 @@ void ScrollRect::OnLateUpdate() {
         Vec2 position = current;
         for (int axis = 0; axis < 2; ++axis) {
             float& speed = m_velocity[axis];
-            if (!Moves(axis)) {
-                speed = 0.0f;
-            } else if (movementType == MovementType::Elastic && offset[axis] != 0.0f) {
+            if (Moves(axis) && movementType == MovementType::Elastic && offset[axis] != 0.0f) {
                 const float target = current[axis] + offset[axis];
                 position[axis] = SmoothDamp(current[axis], target, speed, elasticity, delta);
                 if (std::abs(target - position[axis]) < RESTING_DISTANCE) {
                     position[axis] = target;
                     speed = 0.0f;
                 }
-            } else if (inertia) {
+            } else if (Moves(axis) && inertia) {
                 speed *= std::pow(decelerationRate, delta);
                 if (std::abs(speed) < RESTING_SPEED) {
                     speed = 0.0f;
@@ -319,24 +317,24 @@ void ScrollRect::SetVerticalNormalizedPosition(float position) {
 }
 
 void ScrollRect::ConnectScrollbars() {
-    if (m_connectedHorizontal != horizontalScrollbar) {
-        if (m_connectedHorizontal) {
-            m_connectedHorizontal->onValueChanged.Disconnect(*this);
+    const auto follow = [this](Handle<Scrollbar>& connected, const Handle<Scrollbar>& wanted, int axis) {
+        if (connected == wanted) {
+            return;
         }
-        if ((m_connectedHorizontal = horizontalScrollbar)) {
-            horizontalScrollbar->onValueChanged.Connect(
-                *this, [this](float value) { SetHorizontalNormalizedPosition(value); });
+        if (connected) {
+            connected->onValueChanged.Disconnect(*this);
         }
-    }
-    if (m_connectedVertical != verticalScrollbar) {
-        if (m_connectedVertical) {
-            m_connectedVertical->onValueChanged.Disconnect(*this);
+        connected = wanted;
+        if (connected) {
+            connected->onValueChanged.Connect(*this, [this, axis](float value) {
+                Vec2 position = NormalizedPosition();
+                position[axis] = value;
+                SetNormalizedPosition(position);
+            });
         }
-        if ((m_connectedVertical = verticalScrollbar)) {
-            verticalScrollbar->onValueChanged.Connect(*this,
-                                                      [this](float value) { SetVerticalNormalizedPosition(value); });
-        }
-    }
+    };
+    follow(m_connectedHorizontal, horizontalScrollbar, 0);
+    follow(m_connectedVertical, verticalScrollbar, 1);
 }
 
 void ScrollRect::UpdateScrollbars() {

@@ -15,7 +15,9 @@ std::string DropdownTemplate(int top) {
     return fmt::format(R"(<Widget anchorMin="0.5 1" anchorMax="0.5 1" pivot="0.5 1" sizeDelta="160 30"
             anchoredPosition="0 {}">
         <Image color="#1B2238"/>
-        <Dropdown captionText="Label" template="Template" itemText="ItemLabel" options="English, Русский, 日本語"/>
+        <Dropdown captionText="Label" captionImage="Flag" template="Template" itemText="ItemLabel" itemImage="ItemFlag"
+            options="English, Русский, 日本語"/>
+        <Widget name="Flag" anchorMin="1 0.5" anchorMax="1 0.5" sizeDelta="12" anchoredPosition="-14 0"><Image/></Widget>
         <Widget name="Label" anchorMin="0" anchorMax="1" sizeDelta="-16 0">
             <Text fontSize="16" color="#F4ECD8" alignment="MiddleLeft"/>
         </Widget>
@@ -30,6 +32,8 @@ std::string DropdownTemplate(int top) {
                         <Widget name="Check" anchorMin="0 0.5" anchorMax="0 0.5" sizeDelta="8" anchoredPosition="10 0">
                             <Image color="#C0304A"/>
                         </Widget>
+                        <Widget name="ItemFlag" anchorMin="1 0.5" anchorMax="1 0.5" sizeDelta="12"
+                            anchoredPosition="-14 0"><Image/></Widget>
                         <Widget name="ItemLabel" anchorMin="0" anchorMax="1" sizeDelta="-30 0" anchoredPosition="10 0">
                             <Text fontSize="16" color="#F4ECD8" alignment="MiddleLeft"/>
                         </Widget>
@@ -126,6 +130,23 @@ TEST_F(DropdownTest, NearTheBottomTheListOpensAboveAndAShortListShrinks) {
     Click({100, 95});
     EXPECT_EQ(Caption(*dropdown), "One");
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(DropdownTest, AnOptionsImageShowsInItsRowAndInTheCaption) {
+    const Handle<Dropdown> dropdown = Make();
+    const SpritePtr flag = Sprite::Create(Texture::White());
+    dropdown->SetOptions({{"Plain", nullptr}, {"Flagged", flag}});
+    EXPECT_FALSE(dropdown->captionImage->IsEnabled()) << "no image, no empty block";
+    dropdown->SetValue(1);
+    EXPECT_EQ(dropdown->captionImage->sprite, flag);
+    EXPECT_TRUE(dropdown->captionImage->IsEnabled());
+
+    dropdown->Show();
+    RunSeconds(0.2);
+    const Bitmap open = Screenshot("dropdown_images");
+    EXPECT_THAT(open.At(166, 135), IsColor("#262F4D")) << "the first row has no image";
+    EXPECT_THAT(open.At(166, 105), IsColor("#FFFFFF"));
+    EXPECT_THAT(open.At(166, 165), IsColor("#FFFFFF"));
 }
 
 TEST_F(DropdownTest, OddValuesAndTemplatesAreHandled) {

@@ -2,6 +2,7 @@
 
 #include "platform/scene/template.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/slider.h"
 #include "widget_test.h"
 
 namespace quillora::test {
@@ -134,6 +135,23 @@ TEST_F(ScrollRectTest, ADragThatStartsOnAButtonScrollsAndClicksNothing) {
     EXPECT_NEAR(ContentY(), 45.0f, 1.0f) << "the content moves with the finger from where the drag began";
     Click({90, 110});
     EXPECT_EQ(clicks, 1) << "a click still reaches the button";
+}
+
+TEST_F(ScrollRectTest, ADragAcrossASliderInTheListScrollsAndOneAlongItSlides) {
+    auto& track = *content->Owner().Find("Row0")->GetComponent<Image>();
+    auto& slider = track.Owner().AddComponent<Slider>();
+    auto& fill = AddWidget("Fill", track.Owner(), Vec2(0.0f), Vec2(0.0f, 1.0f), Vec2(0.0f));
+    slider.fillRect = fill;
+    slider.SetValue(0.5f);
+    scroll->inertia = false;
+
+    // Row 0 is at y = 100 to 150, and the slider spans x = 40 to 140. The drag begins at the second step, at 125.
+    Drag({90, 110}, {90, 140});
+    EXPECT_NEAR(ContentY(), 15.0f, 1.0f);
+    EXPECT_NEAR(slider.Value(), 0.5f, 0.01f) << "the press was on its middle";
+    Drag({90, 135}, {130, 135});
+    EXPECT_NEAR(slider.Value(), 0.9f, 0.01f);
+    EXPECT_NEAR(ContentY(), 15.0f, 1.0f);
 }
 
 TEST_F(ScrollRectTest, TheNormalizedPositionAndTheBarMoveTheContent) {
