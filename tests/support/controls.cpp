@@ -51,6 +51,18 @@ void ClickAt(Vec2 position) {
     RunFrames();
 }
 
+void Type(std::string_view text) {
+    SyntheticInput::TypeText(text);
+    RunFrames();
+}
+
+void PressKeyOnce(Key key) {
+    SyntheticInput::PressKey(key);
+    RunFrames();
+    SyntheticInput::ReleaseKey(key);
+    RunFrames();
+}
+
 void ClickControl(std::string_view name) {
     const Handle<Object> control = FindShownControl(name);
     ASSERT_TRUE(control) << name << " is not shown";

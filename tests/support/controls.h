@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/device/input.h"
 #include "platform/scene/object.h"
 
 namespace quillora::test {
@@ -19,5 +20,9 @@ std::optional<Vec2> ScreenCenterOf(const Object& object);
 void ClickControl(std::string_view name);
 /// A press and a release at one point, a frame each.
 void ClickAt(Vec2 position);
+/// Types finished text into whatever has the keyboard, and runs a frame.
+void Type(std::string_view text);
+/// Presses a key for a frame and lets it go.
+void PressKeyOnce(Key key);
 
 }  // namespace quillora::test

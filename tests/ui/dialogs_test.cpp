@@ -2,10 +2,12 @@
 
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "foundation/text/string_util.h"
 #include "platform/device/synthetic_input.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/text.h"
+#include "ui/dialogs/modal_input.h"
 #include "ui/dialogs/modal_list.h"
 #include "ui/dialogs/modal_message.h"
 #include "ui/dialogs/modal_scrolled_text.h"
@@ -159,6 +161,59 @@ TEST_F(Dialogs, TheLanguageChangeOffersTheServersLanguagesAndPickingTheCurrentOn
     EXPECT_TRUE(log.Contains("Lang selected:English"));
     EXPECT_FALSE(list);
     EXPECT_FALSE(FindComponent<ui::ModalLoading>()) << "nothing to do for the language in use";
+}
+
+}  // namespace
+}  // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+TEST_F(Dialogs, TypingSwitchesOkByTheValidatorFromTheFirstTextOn) {
+    std::vector<std::string> entered;
+    ui::ModalInput::Show({{"title", "Your e-mail"},
+                          {"placeholder", "name@example.com"},
+                          {"cbOk", [&](const std::string& text) { entered.push_back(text); }},
+                          {"validateFunc", [](const std::string& text) { return StringUtil::EmailIsValid(text); }}});
+    RunSeconds(0.5);
+    Screenshot("modal_input_empty");
+    const auto okEnabled = [] { return FindShownControl("m_okButton")->GetComponent<Button>()->IsInteractable(); };
+    EXPECT_FALSE(okEnabled()) << "an empty address is not one";
+    EXPECT_EQ(ShownText("m_message"), "(hidden)");
+    ClickControl("m_okButton");
+    EXPECT_TRUE(entered.empty());
+
+    ClickControl("m_inputField");
+    Type("anna@example.c");
+    EXPECT_FALSE(okEnabled());
+    Type("om");
+    EXPECT_TRUE(okEnabled());
+    PressKeyOnce(Key::Backspace);
+    PressKeyOnce(Key::Backspace);
+    EXPECT_FALSE(okEnabled()) << "a one-letter top-level domain";
+    Type("om");
+    Screenshot("modal_input_typed");
+    ClickControl("m_okButton");
+    ClickControl("m_okButton");
+    RunSeconds(0.5);
+    EXPECT_THAT(entered, testing::ElementsAre("anna@example.com"));
+}
+
+TEST_F(Dialogs, TheLobbysInputDialogTakesAnyTextAndClosesFromItsBackdrop) {
+    std::vector<std::string> entered;
+    Lobby().ShowInputModal(
+        "What is your name?", [&](const std::string& text) { entered.push_back(text); }, {}, "Name", "Анна");
+    RunSeconds(0.5);
+    EXPECT_EQ(ShownText("Text"), "Анна");
+    EXPECT_EQ(ShownText("m_title"), "(hidden)");
+    ClickControl("m_inputField");
+    Type(" 花子");
+    Screenshot("modal_input_unicode");
+    EXPECT_EQ(ShownText("Text"), "Анна 花子");
+    ClickAt(Vec2(20.0f, 20.0f));
+    RunSeconds(0.5);
+    EXPECT_FALSE(FindComponent<ui::ModalInput>());
+    EXPECT_TRUE(entered.empty());
 }
 
 }  // namespace
