@@ -50,12 +50,13 @@ protected:
 
 TEST_P(DialogLooks, NoLabelIsCutOff) {
     const Look& look = GetParam();
-    ui::ModalMessage::Show(look.message, look.title, [] {}, [] {});
+    ui::ModalMessage::Show(
+        look.message, look.title, [] {}, [] {});
     Capture("message");
     ui::ModalInput::Show({{"title", look.title}, {"message", look.message}, {"placeholder", look.option}});
     Capture("input");
-    ui::ModalList::Show(look.message, {look.option, "English", "Русский", "日本語"}, look.title, look.option, {},
-                        true, true);
+    ui::ModalList::Show(look.message, {look.option, "English", "Русский", "日本語"}, look.title, look.option, {}, true,
+                        true);
     Capture("list");
     std::string story;
     for (int i = 0; i < 30; ++i) {
@@ -69,18 +70,21 @@ TEST_P(DialogLooks, NoLabelIsCutOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, DialogLooks,
-    testing::Values(Look{"en", {360, 640}, "Leave the story?", "Your progress is kept at the last line you read.",
-                         "Chapter one"},
-                    Look{"en", {1280, 720}, "Leave the story?", "Your progress is kept at the last line you read.",
-                         "Chapter one"},
-                    Look{"ru", {360, 640}, "Покинуть историю?",
-                         "Ваш прогресс сохранён на последней прочитанной строке.", "Глава первая"},
-                    Look{"ru", {1280, 720}, "Покинуть историю?",
-                         "Ваш прогресс сохранён на последней прочитанной строке.", "Глава первая"},
-                    Look{"ja", {360, 640}, "物語を終了しますか？", "最後に読んだ行まで進行状況が保存されています。",
-                         "第一章"},
-                    Look{"ja", {1280, 720}, "物語を終了しますか？", "最後に読んだ行まで進行状況が保存されています。",
-                         "第一章"}),
+    testing::Values(
+        Look{"en", {360, 640}, "Leave the story?", "Your progress is kept at the last line you read.", "Chapter one"},
+        Look{"en", {1280, 720}, "Leave the story?", "Your progress is kept at the last line you read.", "Chapter one"},
+        Look{"ru",
+             {360, 640},
+             "Покинуть историю?",
+             "Ваш прогресс сохранён на последней прочитанной строке.",
+             "Глава первая"},
+        Look{"ru",
+             {1280, 720},
+             "Покинуть историю?",
+             "Ваш прогресс сохранён на последней прочитанной строке.",
+             "Глава первая"},
+        Look{"ja", {360, 640}, "物語を終了しますか？", "最後に読んだ行まで進行状況が保存されています。", "第一章"},
+        Look{"ja", {1280, 720}, "物語を終了しますか？", "最後に読んだ行まで進行状況が保存されています。", "第一章"}),
     [](const testing::TestParamInfo<Look>& info) {
         return fmt::format("{}_{}x{}", info.param.language, info.param.window.x, info.param.window.y);
     });
