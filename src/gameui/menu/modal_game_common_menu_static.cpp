@@ -8,6 +8,7 @@
 #include "foundation/extensions/strings.h"
 #include "foundation/text/string_util.h"
 #include "gameui/game_ui_manager.h"
+#include "gameui/legacy/modal_drama_recommend.h"
 #include "gameui/settings/in_game_settings_modal.h"
 #include "gameui/story_control.h"
 #include "platform/core/text.h"
@@ -188,7 +189,9 @@ void ModalGameCommonMenuStatic::RegisterEmail() {
 
 void ModalGameCommonMenuStatic::OpenRecommend() {
     // The list is always empty: nothing gives it rows.
-    ShowInStory(ui::ModalName::MODAL_DRAMA_RECOMMEND());
+    if (const Handle<ModalDramaRecommend> list = ModalDramaRecommend::Show()) {
+        list->Load({});
+    }
 }
 
 void ModalGameCommonMenuStatic::OnDestroy() {
