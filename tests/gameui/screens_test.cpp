@@ -3,6 +3,7 @@
 #include "gameui/legacy/popup_ui.h"
 #include "gameui/screens/fade_screen_ui.h"
 #include "gameui/screens/loading_ui.h"
+#include "gameui/screens/progress_bar.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text.h"
@@ -101,6 +102,17 @@ TEST_F(GameUiTest, TheRecommendationsOpenEmptyAndTheBackdropClosesThem) {
     ClickAt(Vec2(6.0f, 6.0f));
     RunSeconds(0.5);
     EXPECT_FALSE(list);
+}
+
+TEST_F(GameUiTest, AProgressBarFillsToItsValue) {
+    Object& bar = Object::Create("Bar", Manager().UIWrap);
+    gameui::ProgressBar& progress = bar.AddComponent<gameui::ProgressBar>();
+    progress.FillBar = Object::Create("Fill", bar).AddComponent<Image>();
+    progress.label = Object::Create("Label", bar).AddComponent<Text>();
+    progress.value = 0.455f;
+    RunFrames();
+    EXPECT_EQ(progress.label->GetText(), "45.5%");
+    EXPECT_FLOAT_EQ(progress.FillBar->Owner().LocalScale().x, 0.455f);
 }
 
 }  // namespace
