@@ -1,6 +1,11 @@
+#include "data/user/user_data_manager.h"
+#include "foundation/time_util.h"
 #include "gameui/game_ui_test.h"
 #include "gameui/hud/game_ui.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
+#include "ui/templates/template_paths.h"
 
 namespace quillora::test {
 namespace {
@@ -71,6 +76,52 @@ TEST_F(Hud, AHudOfAnEarlierEpisodeHearsNothingMore) {
     Manager().OnDramaAccelerateStops.Emit();
     RunFrames();
     EXPECT_FALSE(ToggleNamed("TogOnAutoMode").IsOn());
+}
+
+/// A HUD whose template has the video bonus: a button with its "on" and "off" pictures and its countdown.
+class VideoBonusHud : public GameUiTest {
+protected:
+    VideoBonusHud() {
+        AddResource("Prefabs/Test/VideoBonusHud.xml", R"(
+            <Widget anchorMin="0 1" anchorMax="1 1" pivot="0.5 1" sizeDelta="0 80">
+              <Widget name="BtnOnVideoBonus" sizeDelta="80 80"><Image/><Button/>
+                <Widget name="on"><Image/></Widget><Widget name="off"><Image/></Widget>
+                <Widget name="timer" sizeDelta="200 40"><Text/></Widget>
+              </Widget>
+            </Widget>)");
+        ui::ENGINE_V2_COMPONENT::Map()["GAME_UI"] = "Prefabs/Test/VideoBonusHud";
+        Manager().Clear();
+        Manager().LoadComponents();
+        Manager().SetTextBoxHidden(false);
+        Manager().SetUIHidden(false);
+    }
+
+    static Object& Part(std::string_view name) { return *Manager().GameUIRef->Owner().FindByName(name); }
+};
+
+TEST_F(VideoBonusHud, CountsDownUntilTheBonusIsDueAndThenOffersIt) {
+    data::UserDataManager& user = *data::UserDataManager::Instance();
+    user.videoBonus = 30;
+    user.UserStatus().NextVideoBonusTimeStamp = static_cast<std::int32_t>(TimeUtil::SecondsSinceEpoch()) + 3725;
+    RunFrames(2);
+    EXPECT_TRUE(Part("BtnOnVideoBonus").IsActiveSelf());
+    EXPECT_FALSE(Part("BtnOnVideoBonus").GetComponent<Button>()->IsInteractable());
+    EXPECT_TRUE(Part("off").IsActiveSelf());
+    EXPECT_FALSE(Part("on").IsActiveSelf());
+    EXPECT_THAT(Part("timer").GetComponent<Text>()->GetText(), testing::StartsWith("01:02:0"));
+
+    user.UserStatus().NextVideoBonusTimeStamp = static_cast<std::int32_t>(TimeUtil::SecondsSinceEpoch());
+    RunFrames(2);
+    EXPECT_TRUE(Part("on").IsActiveSelf());
+    EXPECT_TRUE(Part("BtnOnVideoBonus").GetComponent<Button>()->IsInteractable());
+
+    // Without a bonus the button goes, and stays gone for this HUD.
+    user.videoBonus = 0;
+    RunFrames(2);
+    EXPECT_FALSE(Part("BtnOnVideoBonus").IsActiveSelf());
+    user.videoBonus = 30;
+    RunFrames(2);
+    EXPECT_FALSE(Part("BtnOnVideoBonus").IsActiveSelf());
 }
 
 TEST(HudCountdown, ShowsHoursMinutesAndSecondsOfTheDay) {

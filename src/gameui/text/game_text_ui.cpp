@@ -4,6 +4,7 @@
 
 #include "data/user/user_data_manager.h"
 #include "foundation/extensions/objects.h"
+#include "gameui/story_control.h"
 #include "platform/animation/tween.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/component_type.h"
@@ -201,7 +202,7 @@ void GameTextUI::SetUseBestFit(bool value) {
 }
 
 void GameTextUI::OnPause() {
-    // TODO(episode): GameManager::Pause, which also pauses the script's thread
+    StoryControl::Pause();
 }
 
 void GameTextUI::OnDestroy() {
