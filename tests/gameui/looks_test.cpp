@@ -72,6 +72,11 @@ protected:
         Screenshot(fmt::format("gameui_{}_{}_{}x{}", what, look.language, look.window.x, look.window.y));
         for (const Handle<Text>& text : FindComponents<Text>()) {
             const Handle<RectTransform> rect = text->Owner().GetComponent<RectTransform>();
+            const Rect screen{Vec2(0.0f), Shared<Window>().Size()};
+            if (const std::optional<Rect> shown = ScreenRectOf(text->Owner()); shown && text->Owner().IsActive()) {
+                EXPECT_EQ(shown->Intersection(screen).Size(), shown->Size())
+                    << what << ": '" << text->GetText() << "' leaves the screen";
+            }
             if (!text->resizeTextForBestFit && text->horizontalOverflow == Text::HorizontalOverflow::Wrap &&
                 !text->GetText().empty() && rect->Size().y > 0.0f) {
                 EXPECT_LE(text->PreferredHeight(), rect->Size().y + 1.0f)
@@ -191,6 +196,8 @@ choice
 INSTANTIATE_TEST_SUITE_P(Languages, GameLooks,
                          testing::Values(Look{"en", 1, {360, 640}, "Mio", "", ENGLISH, ENGLISH_SCRIPT},
                                          Look{"en", 1, {1280, 720}, "Mio", "", ENGLISH, ENGLISH_SCRIPT},
+                                         // A phone taller than the drama.
+                                         Look{"en", 1, {360, 780}, "Mio", "", ENGLISH, ENGLISH_SCRIPT},
                                          Look{"ja", 8, {360, 640}, "ミオ", "", JAPANESE, JAPANESE_SCRIPT},
                                          Look{"ja", 8, {1280, 720}, "ミオ", "", JAPANESE, JAPANESE_SCRIPT}));
 
