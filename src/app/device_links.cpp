@@ -66,7 +66,11 @@ void OpenVkUrl() {
     Open(Shared<Settings>().GetString("vk_url"));
 }
 
-// TODO(data): OpenRecommendUrl
+void OpenRecommendUrl() {
+    // TODO(data): I18N("APP_LIST_MALE_URL") or I18N("APP_LIST_FEMALE_URL") by the audience, then "&appname=", the
+    // identifier, "&userid=" UserStatus.identifier and "&lang=" the user's language id
+    Log::Warning("The app-list page needs the text catalogue");
+}
 
 RoutineHandle OpenAppOrUrl(std::string appUrl, Action onFail) {
     auto& state = Shared<OutsideApp>();

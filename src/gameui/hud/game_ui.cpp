@@ -1,0 +1,185 @@
+#include "gameui/hud/game_ui.h"
+
+#include "data/user/user_data_manager.h"
+#include "foundation/extensions/objects.h"
+#include "gameui/game_ui_manager.h"
+#include "gameui/story_control.h"
+#include "platform/animation/animator.h"
+#include "platform/scene/component_type.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/text.h"
+#include "platform/widgets/toggle.h"
+#include "ui/templates/template_paths.h"
+
+namespace quillora::gameui {
+namespace {
+
+constexpr const char* TAP = "tap";
+constexpr const char* NEXT = "next";
+constexpr std::int32_t SECONDS_A_DAY = 24 * 60 * 60;
+
+void SetActiveIfThere(const Handle<Object>& object, bool active) {
+    if (object) {
+        object->SetActive(active);
+    }
+}
+
+void SwitchOff(const Handle<Toggle>& toggle) {
+    // Going off fires the toggle's own handler, which stops automatic play once more; an off toggle fires nothing.
+    if (toggle) {
+        toggle->SetIsOn(false);
+    }
+}
+
+}  // namespace
+
+void GameUI::Describe(ComponentType<GameUI>& type) {
+    type.Method("OnMenu", &GameUI::OnMenu)
+        .Method("OnInGameMenu", &GameUI::OnInGameMenu)
+        .Method("OnHome", &GameUI::OnHome)
+        .Method("OnStory", &GameUI::OnStory)
+        .Method("OnAutoMode", &GameUI::OnAutoMode)
+        .Method("OnFastFoward", &GameUI::OnFastFoward)
+        .Method("OnVideoBonus", &GameUI::OnVideoBonus)
+        .Method("Tap", &GameUI::Tap)
+        .Method("Next", &GameUI::Next);
+}
+REGISTER_COMPONENT(GameUI, ui::KSUIGameComponent);
+
+void GameUI::Init() {
+    SetVisible(false);
+    // Tied to this HUD, so the subscriptions end when a new episode's HUD replaces it.
+    if (const Handle<GameUIManager> manager = GameUIManager::Instance()) {
+        manager->OnDramaAccelerateStops.Connect(*this, [this] { ToggleByAutoMode(false); });
+        manager->OnDramaAccelerate.Connect(*this, [this] { ToggleByAutoMode(true); });
+    }
+    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
+    const bool badge = user && user->MiniGameStatus().Badge && !user->MiniGameStatus().Game.empty();
+    ShowBadge(badge ? 1 : 0);
+}
+
+void GameUI::OnDestroy() {
+    if (const Handle<GameUIManager> manager = GameUIManager::Instance()) {
+        manager->OnDramaAccelerateStops.Disconnect(*this);
+        manager->OnDramaAccelerate.Disconnect(*this);
+    }
+}
+
+void GameUI::SetVisible(bool value) {
+    _visible = value;
+    Owner().SetActive(value);
+}
+
+void GameUI::OnMenu() {
+    if (StoryControl::IsAuto()) {
+        StoryControl::AutoStop();
+    }
+    if (const Handle<GameUIManager> manager = GameUIManager::Instance()) {
+        manager->ShowModal(ui::ModalName::MODAL_GAME_COMMON_MENU_STATIC(), {}, {}, true);
+    }
+    Tap();
+}
+
+void GameUI::OnInGameMenu() {
+    if (const Handle<GameUIManager> manager = GameUIManager::Instance()) {
+        manager->ShowModal(ui::ModalName::MODAL_GAME_COMMON_MENU_STATIC(), {}, {}, true);
+    }
+}
+
+void GameUI::OnHome() {
+    // TODO(episode): GameManager::BackToHome, which ends the game and returns to the home screen
+    Log::Warning("Going home needs the episode play");
+}
+
+void GameUI::OnStory() {
+    if (StoryControl::IsAuto()) {
+        StoryControl::AutoStop();
+    }
+    if (const Handle<GameUIManager> manager = GameUIManager::Instance()) {
+        manager->ShowStoryLog();
+    }
+}
+
+void GameUI::OnAutoMode(bool active) {
+    active ? StoryControl::AutoNormal() : StoryControl::AutoStop();
+}
+
+void GameUI::OnFastFoward(bool active) {
+    active ? StoryControl::Auto() : StoryControl::AutoStop();
+}
+
+void GameUI::OnVideoBonus() {
+    if (StoryControl::IsAuto()) {
+        StoryControl::AutoStop();
+    }
+    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
+    if (!user || !user->IsVideoBonusAvailable()) {
+        return;
+    }
+    // TODO(commerce): the first ready rewarded video of AdManager (ENGINEADS first, then GetMediations), a
+    // confirmation with GET_ADBONUS_POINT, the video, then ApiManager::RequestVideoBonus. No ready network: nothing.
+}
+
+void GameUI::Tap() {
+    SetTrigger(TAP, NEXT);
+}
+
+void GameUI::Next() {
+    SetTrigger(NEXT, TAP);
+}
+
+void GameUI::SetTrigger(const char* set, const char* reset) {
+    if (!animator) {
+        animator = Owner().GetComponent<Animator>();
+    }
+    if (animator) {
+        animator->ResetTrigger(reset);
+        animator->SetTrigger(set);
+    }
+}
+
+void GameUI::ShowBadge(int badge) {
+    const Handle<Object> image = Child(Owner(), "Badge");
+    SetActiveIfThere(image, badge > 0);
+    if (const Handle<Text> count = image ? Child<Text>(*image, "count") : nullptr) {
+        count->SetText(std::to_string(badge));
+    }
+}
+
+void GameUI::ToggleByAutoMode(bool skippingNow) {
+    if (skippingNow) {
+        return;
+    }
+    SwitchOff(GetElement<Toggle>(TOG_FAST_FWD));
+    SwitchOff(GetElement<Toggle>(TOG_FAST_FORWARD));
+}
+
+void GameUI::OnUpdate() {
+    UpdateVideoBonus();
+}
+
+void GameUI::UpdateVideoBonus() {
+    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
+    const Handle<Button> button = Child<Button>(Owner(), BTN_VIDEO_BONUS);
+    if (!user || !button) {
+        return;
+    }
+    if (!user->IsVideoBonusAvailable()) {
+        button->Owner().SetActive(false);
+    }
+    const auto left = static_cast<std::int32_t>(user->GetTimeTillVideoBonus());
+    const bool due = left <= 0;
+    SetActiveIfThere(Child(Owner(), "on"), due);
+    SetActiveIfThere(Child(Owner(), "off"), !due);
+    button->SetInteractable(due);
+    if (const Handle<Text> timer = Child<Text>(Owner(), "timer"); timer && !due) {
+        timer->SetText(FormatCountdown(left));
+    }
+}
+
+std::string GameUI::FormatCountdown(std::int32_t seconds) {
+    const std::int32_t inDay = seconds % SECONDS_A_DAY;
+    return fmt::format("{:02}:{:02}:{:02}", inDay / 3600, inDay / 60 % 60, inDay % 60);
+}
+
+}  // namespace quillora::gameui

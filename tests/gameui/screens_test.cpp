@@ -1,0 +1,119 @@
+#include "gameui/game_ui_test.h"
+#include "gameui/legacy/modal_drama_recommend.h"
+#include "gameui/legacy/popup_ui.h"
+#include "gameui/screens/fade_screen_ui.h"
+#include "gameui/screens/loading_ui.h"
+#include "gameui/screens/progress_bar.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/slider.h"
+#include "platform/widgets/text.h"
+#include "ui/templates/template_paths.h"
+
+namespace quillora::test {
+namespace {
+
+using Fade = gameui::FadeScreenUI;
+
+TEST_F(GameUiTest, TheLoadingWindowShowsWholePercentAndMegabytes) {
+    gameui::LoadingUI& loading = *Manager().Loading;
+    loading.Open();
+    const struct {
+        float rate;
+        const char* shown;
+    } rates[] = {{0.0f, "0%"}, {0.999f, "99%"}, {1.0f, "100%"}};
+    for (const auto& rate : rates) {
+        loading.Progress(rate.rate);
+        EXPECT_EQ(loading.PercentText->GetText(), rate.shown);
+        EXPECT_FLOAT_EQ(loading.ProgressBar->Value(), rate.rate);
+    }
+    loading.DataProgress(1536, 10500);
+    EXPECT_EQ(loading.DataSize->GetText(), "1.5MB / 10.25MB");
+}
+
+TEST_F(GameUiTest, AFadeOutStaysOpaqueAndAFadeInClearsTheScreen) {
+    Fade& fade = *Manager().FadeScreen;
+    EXPECT_FALSE(fade.fimage->Owner().IsActiveSelf());
+    bool outDone = false;
+    fade.Fade(
+        Fade::FADE_TYPE::OUT, 0.5f, [&] { outDone = true; }, Fade::FADE_COLOR::BLACK);
+    RunSeconds(0.25);
+    EXPECT_NEAR(fade.fimage->color.a, 0.5f, 0.1f);
+    // A fade in that replaces it starts from opaque, and the replaced fade's action never runs.
+    bool inDone = false;
+    fade.Fade(
+        Fade::FADE_TYPE::IN, 0.5f, [&] { inDone = true; }, Fade::FADE_COLOR::WHITE);
+    EXPECT_FLOAT_EQ(fade.fimage->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(fade.fimage->color.r, 1.0f);
+    RunSeconds(0.7);
+    EXPECT_TRUE(inDone);
+    EXPECT_FALSE(outDone);
+    EXPECT_FALSE(fade.fimage->Owner().IsActiveSelf());
+
+    const RoutineHandle task = Manager().StartTask(fade.FadeTask(Fade::FADE_TYPE::OUT, 0.3f, Fade::FADE_COLOR::BLACK));
+    RunSeconds(0.5);
+    EXPECT_FALSE(task.IsRunning());
+    EXPECT_TRUE(fade.fimage->Owner().IsActiveSelf());
+    EXPECT_FLOAT_EQ(fade.fimage->color.a, 1.0f);
+}
+
+TEST_F(GameUiTest, AFlashGoesToItsColourAndBackInAboutASecondAndAThird) {
+    Fade& fade = *Manager().FadeScreen;
+    bool done = false;
+    fade.Flash(Vec3(1.0f, 0.0f, 0.0f), [&] { done = true; });
+    RunSeconds(0.15);
+    EXPECT_NEAR(fade.fimage->color.a, 1.0f, 0.15f);
+    EXPECT_FLOAT_EQ(fade.fimage->color.g, 0.0f);
+    RunSeconds(0.3);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(fade.fimage->Owner().IsActiveSelf());
+}
+
+TEST_F(GameUiTest, APopupClosedByNeitherButtonRunsOnlyItsCancel) {
+    AddResource("Prefabs/Game/PopupUI.xml", R"(<Include template="Prefabs/Parts/Dialog"><PopupUI/></Include>)");
+    const struct {
+        void (*close)(gameui::PopupUI&);
+        const char* ran;
+    } closings[] = {{[](gameui::PopupUI& popup) { popup.HideImmediately(); }, "cancel"},
+                    {[](gameui::PopupUI& popup) { popup.OnOk(); }, "ok"},
+                    {[](gameui::PopupUI& popup) { popup.OnCancel(); }, "cancel"}};
+    for (const auto& closing : closings) {
+        const Handle<gameui::PopupUI> popup =
+            Manager().ShowModal<gameui::PopupUI>(ui::GAME_COMPONENT::POPUP_UI(), {{"message", "Sure?"}});
+        ASSERT_TRUE(popup);
+        std::string ran;
+        popup->ConfigureMessage([&] { ran += "ok"; }, [&] { ran += "cancel"; });
+        closing.close(*popup);
+        RunFrames(2);
+        EXPECT_EQ(ran, closing.ran);
+    }
+}
+
+TEST_F(GameUiTest, TheRecommendationsOpenEmptyAndTheBackdropClosesThem) {
+    const Handle<gameui::ModalDramaRecommend> list = gameui::ModalDramaRecommend::Show();
+    ASSERT_TRUE(list);
+    list->Load({});
+    RunSeconds(0.5);
+    EXPECT_EQ(list->RowsContent->ChildCount(), 4);
+    EXPECT_FALSE(FindShownControl("RowText"));
+    list->Load({{gameui::ModalDramaRecommend::RowType::TEXT, {{"Night Signal", "", ""}}}});
+    RunFrames(2);
+    EXPECT_EQ(list->RowsContent->ChildCount(), 5);
+    // The backdrop shows around the panel.
+    ClickAt(Vec2(6.0f, 6.0f));
+    RunSeconds(0.5);
+    EXPECT_FALSE(list);
+}
+
+TEST_F(GameUiTest, AProgressBarFillsToItsValue) {
+    Object& bar = Object::Create("Bar", Manager().UIWrap);
+    gameui::ProgressBar& progress = bar.AddComponent<gameui::ProgressBar>();
+    progress.FillBar = Object::Create("Fill", bar).AddComponent<Image>();
+    progress.label = Object::Create("Label", bar).AddComponent<Text>();
+    progress.value = 0.455f;
+    RunFrames();
+    EXPECT_EQ(progress.label->GetText(), "45.5%");
+    EXPECT_FLOAT_EQ(progress.FillBar->Owner().LocalScale().x, 0.455f);
+}
+
+}  // namespace
+}  // namespace quillora::test

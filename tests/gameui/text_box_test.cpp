@@ -1,0 +1,119 @@
+#include "gameui/game_ui_test.h"
+#include "platform/device/preferences.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
+
+namespace quillora::test {
+namespace {
+
+constexpr std::string_view TWO_LINES = R"((Mio)The lamp was still warm when I came back to the room.
+(Mio)Nobody else had been there.)";
+
+const std::string LONG_LINE(300, 'a');
+
+/// The part of the shown text that is not transparent.
+std::string Visible(const std::string& shown) {
+    return shown.substr(0, shown.find("<color=#00000000>"));
+}
+
+TEST_F(GameUiTest, OneTapCompletesTheTypingAndTheNextAdvances) {
+    Play(TWO_LINES);
+    Manager().SetTextBoxHidden(false);
+    Manager().SetUIHidden(false);
+    RunFrames(3);
+    ASSERT_TRUE(TextBox().TypeWriting());
+    EXPECT_THAT(Shown(), testing::StartsWith("The"));
+    EXPECT_THAT(Shown(), testing::HasSubstr("<color=#00000000>"));
+
+    ClickControl("TapArea");
+    EXPECT_FALSE(TextBox().TypeWriting());
+    EXPECT_EQ(Shown(), "The lamp was still warm when I came back to the room.");
+
+    ClickControl("TapArea");
+    RunFrames(2);
+    EXPECT_TRUE(TextBox().TypeWriting());
+    EXPECT_THAT(Shown(), testing::StartsWith("No"));
+    RunSeconds(0.5);
+    EXPECT_FALSE(TextBox().TypeWriting());
+    EXPECT_EQ(Shown(), "Nobody else had been there.");
+}
+
+TEST_F(GameUiTest, ANewRunOfTheTypewriterIsNotEndedByTheOldOne) {
+    Manager().ChangeText(LONG_LINE, true);
+    RunSeconds(0.5);
+    ASSERT_TRUE(TextBox().TypeWriting());
+    Manager().ChangeText("A short line that types for a while.", true);
+    RunFrames(2);
+    // The older run stands far past the new line's end; were it still going, it would end the new line at once.
+    EXPECT_TRUE(TextBox().TypeWriting());
+    EXPECT_THAT(Shown(), testing::StartsWith("A"));
+    EXPECT_LT(Visible(Shown()).size(), 6u);
+
+    Manager().ChangeText(LONG_LINE, true);
+    RunSeconds(0.5);
+    Manager().RestartTextAnimation();
+    RunFrames(2);
+    EXPECT_LT(Visible(Shown()).size(), 6u);
+}
+
+TEST_F(GameUiTest, ALineShownAtOnceEndsTheTypingSoTheNextTapIsNotSwallowed) {
+    Manager().ChangeText(LONG_LINE, true);
+    RunFrames(3);
+    TextBox().SetContext("Shown at once.", false, 0.01f);
+    EXPECT_FALSE(TextBox().TypeWriting());
+    RunSeconds(0.3);
+    EXPECT_EQ(Shown(), "Shown at once.");
+}
+
+TEST_F(GameUiTest, TheTypewriterWithoutALineDoesNothing) {
+    Manager().RestartTextAnimation();
+    TextBox().CompleteTypeAnimation();
+    RunFrames(2);
+    EXPECT_FALSE(TextBox().TypeWriting());
+    EXPECT_EQ(Shown(), "");
+
+    Manager().ChangeText("", true);
+    RunFrames(2);
+    EXPECT_FALSE(TextBox().TypeWriting());
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(GameUiTest, TheNamePlateFitsTheNameAndHidesWithoutOne) {
+    Manager().ChangeSpeakerText("Rowan");
+    RunFrames();
+    ASSERT_TRUE(TextBox().speakerBox->Owner().IsActiveSelf());
+    EXPECT_FLOAT_EQ(TextBox().speakerBox->Size().x, TextBox().speakerName->PreferredWidth());
+    const float shortWidth = TextBox().speakerBox->Size().x;
+    Manager().ChangeSpeakerText("Rowan Ashgrove");
+    RunFrames();
+    EXPECT_GT(TextBox().speakerBox->Size().x, shortWidth);
+
+    Manager().ChangeSpeakerText("");
+    EXPECT_FALSE(TextBox().speakerBox->Owner().IsActiveSelf());
+}
+
+TEST_F(GameUiTest, OpacityIsClampedOnTheBackgroundsButKeptAsSet) {
+    TextBox().SetDialogBoxAlpha(1.5f);
+    EXPECT_FLOAT_EQ(TextBox().dialogBoxAlpha(), 1.5f);
+    EXPECT_FLOAT_EQ(TextBox().textbg->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(TextBox().speakerbg->color.a, 1.0f);
+    TextBox().SetDialogBoxAlpha(-0.5f);
+    EXPECT_FLOAT_EQ(TextBox().textbg->color.a, 0.0f);
+}
+
+TEST_F(GameUiTest, TheLargeTextPreferenceStartsOffAndIsStored) {
+    Shared<Preferences>().DeleteKey(gameui::GameTextUI::BIG_FONT_KEY);
+    EXPECT_FALSE(gameui::GameTextUI::useBigFont());
+    EXPECT_TRUE(Shared<Preferences>().HasKey(gameui::GameTextUI::BIG_FONT_KEY));
+    gameui::GameTextUI::SetUseBigFont(true);
+    EXPECT_TRUE(gameui::GameTextUI::useBigFont());
+    TextBox().SetUseAsianFont(false);
+    EXPECT_FLOAT_EQ(TextBox().context->fontSize, gameui::GameTextUI::bigFontSize);
+    TextBox().SetUseAsianFont(true);
+    EXPECT_TRUE(TextBox().useAsianFont());
+    EXPECT_FLOAT_EQ(TextBox().context->fontSize, gameui::GameTextUI::asianFontSize);
+}
+
+}  // namespace
+}  // namespace quillora::test
