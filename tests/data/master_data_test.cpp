@@ -150,6 +150,13 @@ TEST_F(MasterData, ADramaListReplyFillsTheGroupsAndAddsDramas) {
     master->ResponseDramaList(MsgPack::Map({{"dmd_list", MsgPack::Array()}}));
     EXPECT_TRUE(master->TopDramaList().empty());
     EXPECT_EQ(master->DramaList().size(), 2u);
+
+    // A recommendation stores the drama it carries, which need not list its episodes.
+    const auto recommended = RecommendDramaData::Unpack(
+        MsgPack::Map({{"title", "Also try"}, {"dmd", MsgPack::Map({{"drama_id", 5}, {"package_name", "com.c"}})}}));
+    EXPECT_EQ(recommended->DramaId, 5);
+    EXPECT_EQ(recommended->Title, "Also try");
+    EXPECT_EQ(master->GetDramaMasterData("com.c")->PrologueEpisodeId(), 0);
 }
 
 TEST_F(MasterData, TheLastPlayedDramaGoesToTheFrontOfTheOwnGroup) {

@@ -41,6 +41,10 @@ Path Fixture(const Path& name) {
 }
 
 RuntimeOptions TestOptions(const Path& root) {
+    // The software renderer draws on the test's own thread and keeps no shader cache in the home folder, so that the
+    // first run on a new machine goes like any other and a test's threads are its own. Values from outside are kept.
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     return {
         .resourceFolders = {root / "resources", Fixture("resources"), ProgramFolder() / "resources"},
         .dataFolder = root / "data",

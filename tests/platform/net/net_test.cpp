@@ -76,7 +76,19 @@ TEST_F(Http, FollowsRedirectsOnlyWithoutCredentials) {
 TEST_F(Http, FramesGoOnWhileAServerStallsAndCancellingHangsUp) {
     std::optional<WebRequest> stalled(std::in_place, HttpRequest{server.Url("/stall")});
     ASSERT_TRUE(RunUntil([&] { return server.Stalled() == 1; }));
-    RunSeconds(3);
+    // Three seconds of the real world, in which a frame that waited for the server would take all the rest.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(3);
+    int frames = 0;
+    Clock::duration slowest{};
+    while (Clock::now() < end) {
+        const Clock::time_point start = Clock::now();
+        RunFrames();
+        slowest = std::max(slowest, Clock::now() - start);
+        ++frames;
+    }
+    EXPECT_GT(frames, 60);
+    EXPECT_LT(slowest, std::chrono::seconds(1));
     EXPECT_EQ(Fetch({server.Url("/other")}).error, "");
     EXPECT_FALSE(stalled->IsDone());
     EXPECT_EQ(Shared<HttpClient>().PendingCount(), 1u);

@@ -92,6 +92,40 @@ TEST_F(DrawingTest, ColourEffectsChangeOnlyTheirOwnCamerasPicture) {
     EXPECT_THAT(CaptureScreen().At(25, 50), IsColor("#FF0000"));
 }
 
+/// How many pixels of the row, from x to x + width, lie strictly between dark and light in red: the width of a
+/// blurred edge.
+int CountHalfLit(const Bitmap& screen, int x, int y, int width, int dark, int light) {
+    int count = 0;
+    for (int i = x; i < x + width; ++i) {
+        count += screen.At(i, y).r > dark + 8 && screen.At(i, y).r < light - 8;
+    }
+    return count;
+}
+
+TEST_F(DrawingTest, ABlurredDimmedBackgroundLiesBehindASharpPanel) {
+    Camera& back = AddCamera();
+    back.clear = true;
+    AddBox(LEFT, "#FFFFFF");
+    auto& blur = back.Owner().AddComponent<BlurEffect>();
+    back.Owner().AddComponent<ScreenOverlay>().color = *Color::Parse("#808080");
+    AddCamera(1, 1.0f);
+    const Rect panel{{60, 30}, {90, 70}};
+    AddBox(panel, "#F0E6D2", 0.0f, 1);
+
+    const Bitmap screen = Screenshot("blurred_background");
+    EXPECT_THAT(screen.At(10, 10), IsColor("#808080")) << "the light half is dimmed";
+    EXPECT_THAT(screen.At(95, 10), IsColor("#000000"));
+    EXPECT_GE(CountHalfLit(screen, 40, 10, 20, 0, 128), 4) << "the background's edge is soft";
+    for (const glm::ivec2 inside : {glm::ivec2(60, 30), glm::ivec2(89, 69), glm::ivec2(75, 50)}) {
+        EXPECT_THAT(screen.At(inside.x, inside.y), IsColor("#F0E6D2")) << "the panel is neither dimmed nor blurred";
+    }
+    EXPECT_EQ(CountHalfLit(screen, 55, 50, 10, 0, 0xF0), 0) << "the panel's edge is hard";
+    EXPECT_LT(screen.At(59, 50).r, 0x20);
+
+    blur.SetEnabled(false);
+    EXPECT_EQ(CountHalfLit(CaptureScreen(), 40, 10, 20, 0, 128), 0) << "an unblurred edge is hard";
+}
+
 TEST_F(DrawingTest, MeshesAreDepthTestedAndCulledInPerspectiveIntoATarget) {
     AddResource("Shaders/Solid.frag", "#pragma depth\n#pragma cull back\nvec4 Shade() { return v_color; }");
     AddResource("Shaders/Solid.vert", R"(

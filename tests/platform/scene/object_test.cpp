@@ -1,6 +1,8 @@
 #include "platform/animation/tween.h"
 #include "platform/core/error.h"
+#include "platform/net/http.h"
 #include "platform/scene/probe.h"
+#include "support/http_server.h"
 #include "support/runtime_test.h"
 
 namespace quillora::test {
@@ -43,6 +45,7 @@ TEST_F(Objects, DeactivationStopsRoutinesButNotTasksOrTweens) {
 }
 
 TEST_F(Objects, NothingReachesAnObjectThatDestroyedItselfFromARoutine) {
+    HttpServer server([](const HttpServer::Request&) { return HttpServer::Reply{.body = "late", .stall = true}; });
     Probe& probe = Object::Create("o").AddComponent<Probe>();
     const Completion<> reply;
     Signal<> signal;
@@ -52,6 +55,17 @@ TEST_F(Objects, NothingReachesAnObjectThatDestroyedItselfFromARoutine) {
     probe.StartTask([&]() -> Routine {
         co_await reply;
         probe.Note("task");
+    });
+    // A client that outlives the object hands it the reply, as a server's answer reaches a closed dialog.
+    Probe& client = Object::Create("client").AddComponent<Probe>();
+    const Action answer = probe.Guard([&] { probe.Note("reply"); });
+    bool answered = false;
+    client.StartTask([&]() -> Routine {
+        const WebRequest request({server.Url("/late")});
+        co_await Until([&] { return request.IsDone(); });
+        client.Note(request.Response().Text());
+        answer();
+        answered = true;
     });
     probe.StartRoutine([&]() -> Routine {
         co_await NextFrame();
@@ -65,8 +79,10 @@ TEST_F(Objects, NothingReachesAnObjectThatDestroyedItselfFromARoutine) {
     reply.Resolve();
     signal.Emit();
     callback();
+    server.Release("/late");
+    ASSERT_TRUE(RunUntil([&] { return answered; }));
     RunSeconds(2);
-    EXPECT_EQ(Probe::TakeNotes(), "o disable, o destroy, o finishes its step");
+    EXPECT_EQ(Probe::TakeNotes(), "o disable, o destroy, o finishes its step, client late");
 }
 
 TEST_F(Objects, AnExceptionEndsOnlyItsOwnHook) {

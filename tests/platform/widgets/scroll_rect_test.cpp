@@ -186,5 +186,40 @@ TEST_F(ScrollRectTest, TheViewportClipsTheContentInPixels) {
     EXPECT_THAT(screen.At(150, 100), IsColor("#8FA3FF")) << "the handle in the middle of the bar";
 }
 
+TEST_F(WidgetTest, AHorizontalListLaidOutByItsGroupScrollsSideways) {
+    std::string cards;
+    for (int i = 0; i < 6; ++i) {
+        cards +=
+            fmt::format(R"(<Widget name="Card{}"><LayoutElement preferredWidth="50"/><Image color="{}"/></Widget>)", i,
+                        i % 2 == 0 ? "#C0304A" : "#F4ECD8");
+    }
+    AddResource("Shelf.xml", fmt::format(R"(<Widget anchorMin="0.5" anchorMax="0.5" sizeDelta="100 60">
+        <RectMask2D/><ScrollRect content="Content" vertical="false"/>
+        <Widget name="Content" anchorMin="0" anchorMax="0 1" pivot="0 0.5" sizeDelta="0">
+            <HorizontalLayoutGroup childControlWidth="true" childControlHeight="true" childForceExpandWidth="false"/>
+            <ContentSizeFitter horizontalFit="PreferredSize"/>{}
+        </Widget>
+    </Widget>)",
+                                         cards));
+    const Handle<ScrollRect> scroll = Instantiate("Shelf", Root())->GetComponent<ScrollRect>();
+    RunFrames();
+    EXPECT_EQ(scroll->content->Size().x, 300.0f) << "the group gives the content its width";
+
+    // The view is x = 50 to 150. Turned towards the user, the wheel goes on to what lies to the right.
+    SyntheticInput::MovePointer({100, 100});
+    SyntheticInput::TurnWheel({0, -1});
+    RunFrames();
+    EXPECT_EQ(scroll->content->AnchoredPosition().x, -40.0f);
+    EXPECT_THAT(CaptureScreen().At(55, 100), IsColor("#C0304A")) << "card 0 now ends 10 into the view, at x = 60";
+
+    scroll->inertia = false;
+    Drag({60, 100}, {140, 110});
+    EXPECT_EQ(scroll->content->AnchoredPosition().y, 0.0f) << "it does not move across";
+    EXPECT_GT(scroll->content->AnchoredPosition().x, 0.0f) << "pulled past its start";
+    RunSeconds(1.0);
+    EXPECT_NEAR(scroll->content->AnchoredPosition().x, 0.0f, 0.01f);
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace quillora::test
