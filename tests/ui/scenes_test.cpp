@@ -110,6 +110,9 @@ TEST_F(RegisteredHost, WithoutAStoryOrALobbyDialogsOpenOnTheHostThatRegistered) 
     ASSERT_TRUE(message);
     EXPECT_EQ(message->Owner().Parent()->Name(), "Modals");
     EXPECT_EQ(message->Order, 1);
+    message->HideImmediately();
+    EXPECT_EQ(GlobalSceneManager::ShowModal(ui::ModalName::MODAL_MESSAGE())->Order, 1)
+        << "the first has left the stack";
 }
 
 }  // namespace
