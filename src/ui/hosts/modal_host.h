@@ -21,7 +21,7 @@ public:
     template <class T>
     Handle<T> ShowModal(const std::string& name, Params param = {}, ResultCallback callback = {},
                         bool hideOtherModals = true) {
-        const Handle<T> modal = KSUIManager::LoadUIBase<T>(name, m_ModalObj, {}, false);
+        Handle<T> modal = KSUIManager::LoadUIBase<T>(name, m_ModalObj, {}, false);
         if (modal) {
             modal->HideOtherModals = hideOtherModals;
             ShowModal(*modal, param, std::move(callback));
