@@ -2,6 +2,7 @@
 
 #include "platform/scene/world.h"
 #include "support/runtime_test.h"
+#include "ui/dialogs/modal_message.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 
