@@ -70,7 +70,9 @@ void Canvas::SetScaleFactor(float factor) {
 }
 
 void Canvas::FitToScreen() {
-    if (ParentCanvas(Owner())) {
+    if (const Canvas* above = ParentCanvas(Owner())) {
+        // A nested canvas lies in the same picture as the one that it is part of.
+        camera = above->camera;
         return;
     }
     if (const Handle<CanvasScaler> scaler = Owner().GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled()) {
@@ -109,12 +111,13 @@ void Canvas::Draw(DrawList& list) {
     if (!IsRootCanvas()) {
         return;
     }
-    DrawSubtree(list, Owner(), 1.0f, list.CurrentClip());
+    DrawSubtree(list, Owner(), WorldToPixels(), 1.0f, list.CurrentClip());
     list.SetOpacity(1.0f);
     list.SetClip({});
 }
 
-void Canvas::DrawSubtree(DrawList& list, Object& object, float alpha, const ClipRegion& outerClip) {
+void Canvas::DrawSubtree(DrawList& list, Object& object, const Mat4& worldToPixels, float alpha,
+                         const ClipRegion& outerClip) {
     if (!object.IsActive()) {
         return;
     }
@@ -130,7 +133,7 @@ void Canvas::DrawSubtree(DrawList& list, Object& object, float alpha, const Clip
     if (alpha <= 0.0f) {
         return;
     }
-    const Mat4 toPixels = WorldToPixels() * object.WorldMatrix();
+    const Mat4 toPixels = worldToPixels * object.WorldMatrix();
     std::vector<ClipSource*> clips;
     for (int i = 0; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
@@ -156,7 +159,7 @@ void Canvas::DrawSubtree(DrawList& list, Object& object, float alpha, const Clip
         source->ApplyClip(clip, toPixels);
     }
     for (int i = 0; i < object.ChildCount(); ++i) {
-        DrawSubtree(list, object.ChildAt(i), alpha, clip);
+        DrawSubtree(list, object.ChildAt(i), worldToPixels, alpha, clip);
     }
 }
 

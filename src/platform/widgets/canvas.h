@@ -9,7 +9,8 @@ namespace quillora::inline platform {
 
 /// A layer of widgets drawn flat on the screen, in screen pixels: over everything, or with a camera and its effects.
 /// It draws the Graphics below its object in hierarchy order. A canvas below another one is drawn as part of it,
-/// unless it sets `overrideSorting`, and then it is a layer of its own with its own `sortingOrder`.
+/// unless it sets `overrideSorting`, and then it is a layer of its own with its own `sortingOrder`; it takes the
+/// camera of the canvas above it.
 ///
 /// The canvas's own RectTransform covers the screen, in canvas units; `scaleFactor` of the screen's pixels make one
 /// unit. A CanvasScaler on the same object sets that factor.
@@ -46,7 +47,7 @@ protected:
     void OnCreate() override;
 
 private:
-    void DrawSubtree(DrawList& list, Object& object, float alpha, const ClipRegion& clip);
+    void DrawSubtree(DrawList& list, Object& object, const Mat4& worldToPixels, float alpha, const ClipRegion& clip);
 
     float m_scaleFactor = 1.0f;
 };

@@ -109,7 +109,7 @@ void LayoutRebuilder::ForceRebuild(RectTransform& rect) {
 }
 
 void LayoutRebuilder::MarkForRebuild(RectTransform& rect) {
-    if (!Runtime::Exists()) {
+    if (!Runtime::Exists() || Runtime::Current().IsShuttingDown()) {
         return;
     }
     LayoutRebuilder& rebuilder = Shared<LayoutRebuilder>();

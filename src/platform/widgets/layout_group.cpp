@@ -53,8 +53,10 @@ std::vector<Handle<RectTransform>> LayoutGroup::Children() const {
 }
 
 float LayoutGroup::AlignmentOn(Axis axis) const {
+    // The nine alignments run row by row, from the upper left.
     const int value = static_cast<int>(childAlignment);
-    return axis == Axis::Horizontal ? static_cast<float>(value % 3) * 0.5f : static_cast<float>(value / 3) * 0.5f;
+    const int step = axis == Axis::Horizontal ? value % 3 : value / 3;
+    return static_cast<float>(step) * 0.5f;
 }
 
 float LayoutGroup::StartOffset(Axis axis, float contentSize) const {

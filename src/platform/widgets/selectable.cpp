@@ -123,8 +123,8 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     m_pointerDown = false;
     m_pointerInside = false;
-    if (Shared<PointerRouter>().Selected().Get() == &Owner()) {
-        Shared<PointerRouter>().SetSelected(nullptr);
+    if (auto* router = Runtime::Current().Find<PointerRouter>(); router && router->Selected().Get() == &Owner()) {
+        router->SetSelected(nullptr);
     }
     m_selected = false;
     ShowState(true);

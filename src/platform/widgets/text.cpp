@@ -123,25 +123,27 @@ std::string Text::VisibleMarkup() const {
             std::ranges::find_if(parsed.spans, [&](const auto& s) { return s.begin <= begin && end <= s.end; });
         const bool styled = span != parsed.spans.end();
         const bool hidden = begin >= cut;
-        std::string closing;
+        std::vector<std::string_view> closing;
         if (styled && span->bold) {
             markup += "<b>";
-            closing = "</b>" + closing;
+            closing.emplace_back("</b>");
         }
         if (styled && span->italic) {
             markup += "<i>";
-            closing = "</i>" + closing;
+            closing.emplace_back("</i>");
         }
         if (styled && span->size) {
             markup += fmt::format("<size={}>", *span->size);
-            closing = "</size>" + closing;
+            closing.emplace_back("</size>");
         }
         if (hidden || (styled && span->color)) {
             markup += ColorTag(hidden ? Color::Clear() : *span->color);
-            closing = "</color>" + closing;
+            closing.emplace_back("</color>");
         }
         markup.append(plain, begin, end - begin);
-        markup += closing;
+        for (auto tag = closing.rbegin(); tag != closing.rend(); ++tag) {
+            markup += *tag;
+        }
     }
     return markup;
 }
@@ -215,8 +217,11 @@ Vec2 Text::LayoutOrigin() const {
     const Handle<RectTransform> rect = Rectangle();
     const Rect area = rect ? rect->LocalRect() : Rect{};
     const Vec2 size = DrawnLayout()->Size();
-    const float column = static_cast<float>(static_cast<int>(alignment) % 3) * 0.5f;
-    const float row = static_cast<float>(static_cast<int>(alignment) / 3) * 0.5f;
+    const int value = static_cast<int>(alignment);
+    const int columnStep = value % 3;
+    const int rowStep = value / 3;
+    const float column = static_cast<float>(columnStep) * 0.5f;
+    const float row = static_cast<float>(rowStep) * 0.5f;
     // A wrapped text is aligned across its width by the layout itself.
     const float x =
         horizontalOverflow == HorizontalOverflow::Wrap ? area.min.x : area.min.x + (area.Width() - size.x) * column;

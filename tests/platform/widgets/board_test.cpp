@@ -161,5 +161,16 @@ TEST_F(BoardTest, EveryPrimitiveIsDrawnInThreeLanguagesAtTwoSizes) {
     }
 }
 
+TEST_F(BoardTest, AMistakeInAWidgetTemplateNamesItsFileAndLine) {
+    for (const std::string mistake :
+         {R"(<Image type="Stretched"/>)", R"(<Text alignment="Somewhere"/>)", R"(<Image sprite="Widgets/Missing"/>)",
+          R"(<Toggle group="Nobody"/>)", R"(<RectTransform pivot="left"/>)"}) {
+        AddResource("Prefabs/Bad.xml", "<Widget name=\"Bad\"><Canvas/>\n<Widget>" + mistake + "</Widget></Widget>");
+        Restart();
+        EXPECT_FALSE(Instantiate("Prefabs/Bad")) << mistake;
+        EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("Bad.xml:2")) << mistake;
+    }
+}
+
 }  // namespace
 }  // namespace quillora::test

@@ -41,6 +41,26 @@ TEST_F(PointerTest, AButtonMayDestroyItsOwnObjectInItsClickHandler) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PointerTest, AnInvisibleHitTargetCatchesThePointerAndDrawsNothing) {
+    Image& image = AddBlock("Button", Root(), "#FF0000", Vec2(0.5f), Vec2(0.5f), {80, 40});
+    auto& button = image.Owner().AddComponent<Button>();
+    button.colors.highlighted = button.colors.normal;
+    int clicks = 0;
+    button.onClick.Connect(button, [&] { ++clicks; });
+    auto& tapArea = AddWidget("TapArea", Root(), Vec2(0.0f), Vec2(1.0f), Vec2(0.0f)).Owner().AddComponent<HitTarget>();
+    auto& tap = tapArea.Owner().AddComponent<Button>();
+    int taps = 0;
+    tap.onClick.Connect(tap, [&] { ++taps; });
+
+    Click({100, 100});
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_THAT(CaptureScreen().At(100, 100), IsColor("#FF0000"));
+    tapArea.raycastTarget = false;
+    Click({100, 100});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PointerTest, TogglesTurnOverAndAGroupKeepsOneOn) {
     auto& group = Root()->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;

@@ -74,6 +74,16 @@ TEST_F(RectTransformTest, WorldCornersFollowTheObjectsRotationAndScale) {
     EXPECT_FALSE(rect.ContainsWorldPoint(origin + Vec3(20, 40, 0)));
 }
 
+TEST_F(RectTransformTest, AWidgetMovedToAnotherParentFollowsItsRectangle) {
+    RectTransform& small = AddWidget("Small", Root(), Vec2(0.5f), Vec2(0.5f), {40, 40});
+    RectTransform& large = AddWidget("Large", Root(), Vec2(0.5f), Vec2(0.5f), {160, 120});
+    RectTransform& filler = AddWidget("Filler", small.Owner(), Vec2(0.0f), Vec2(1.0f), Vec2(0.0f));
+    EXPECT_EQ(filler.Size(), Vec2(40, 40));
+    filler.Owner().SetParent(large.Owner());
+    RunFrames();
+    EXPECT_EQ(filler.Size(), Vec2(160, 120));
+}
+
 TEST_F(RectTransformTest, TheCanvasRectangleCoversTheWindowInCanvasUnits) {
     const RectTransform& root = *Root()->GetComponent<RectTransform>();
     EXPECT_EQ(root.Size(), Vec2(200, 200));

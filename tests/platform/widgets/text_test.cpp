@@ -79,6 +79,22 @@ TEST_F(TextTest, PreferredSizesAreReadyAtOnceAndFollowTheWidth) {
     EXPECT_NEAR(text.Advance("Word"), text.DrawnLayout()->CaretX(4), 0.01f);
 }
 
+TEST_F(TextTest, OverflowSettingsDecideWhatHappensToTextBeyondTheBox) {
+    Text& text = AddText("One two three four five six seven eight nine ten", {100, 30});
+    EXPECT_TRUE(text.DrawnLayout()->IsTruncated()) << "cut with an ellipsis below the box";
+    EXPECT_LE(text.DrawnLayout()->Size().y, 30.0f);
+    text.verticalOverflow = Text::VerticalOverflow::Overflow;
+    EXPECT_FALSE(text.DrawnLayout()->IsTruncated());
+    const float tall = text.DrawnLayout()->Size().y;
+    EXPECT_GT(tall, 60.0f);
+    text.horizontalOverflow = Text::HorizontalOverflow::Overflow;
+    EXPECT_EQ(text.DrawnLayout()->LineCount(), 1);
+    EXPECT_GT(text.DrawnLayout()->Size().x, 100.0f);
+    text.horizontalOverflow = Text::HorizontalOverflow::Wrap;
+    text.lineSpacing = 2.0f;
+    EXPECT_NEAR(text.DrawnLayout()->Size().y, 2 * tall, tall * 0.1f);
+}
+
 TEST_F(TextTest, TheNineAlignmentsPlaceTheInkInTheBox) {
     struct Case {
         Alignment alignment;
