@@ -86,6 +86,14 @@ TEST_F(AppLifecycle, AReferrerLinkStoresItsValueUnlessItCouldBreakAHeader) {
     EXPECT_EQ(Shared<Preferences>().GetString("referrer"), "utm_source=friend");
 }
 
+TEST_F(AppLifecycle, WithoutADramaOfItsIdentifierTheAppSaysSoAndStartsNothing) {
+    AppManager::Instance()->OpenFirstScene();
+    EXPECT_TRUE(log.Contains("commands.Count: 0"));
+    EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("No drama has the package name com.quillora.lamp"));
+    RunFrames(2);
+    EXPECT_TRUE(GlobalSceneManager::Instance()->IsCurrentScene(SceneName::LOGIN_SCENE));
+}
+
 TEST_F(AppLifecycle, StartingKeepsTheScreenAwakeAndAsksForTheRemoteSettings) {
     EXPECT_TRUE(Shared<Window>().NeverSleeps());
     EXPECT_EQ(AppManager::Instance()->appAttributes().udpStore, "GOOGLE");

@@ -1,3 +1,4 @@
+#include "platform/device/synthetic_input.h"
 #include "platform/widgets/text.h"
 #include "ui/dialogs/modal_input.h"
 #include "ui/dialogs/modal_list.h"
@@ -66,6 +67,35 @@ TEST_P(DialogLooks, NoLabelIsCutOff) {
     Capture("scrolled_text");
     Lobby().ShowLoading(true);
     Capture("loading");
+}
+
+using ButtonLooks = LobbyTest;
+
+TEST_F(ButtonLooks, AButtonDarkensWhilePressedAndGreysWhileItCannotBeUsed) {
+    ui::ModalMessage::Show(
+        "Ready?", [] {}, [] {});
+    RunSeconds(0.6);
+    const Rect ok = *ScreenRectOf(*FindShownControl("ok"));
+    // Left of the label, clear of the rounded corners.
+    const auto sample = [&] {
+        return CaptureScreen().At(static_cast<int>(ok.min.x + ok.Width() * 0.15f), static_cast<int>(ok.Center().y));
+    };
+    const Pixel normal = sample();
+    SyntheticInput::MovePointer(ok.Center());
+    RunFrames();
+    SyntheticInput::PressPointer(ok.Center());
+    RunSeconds(0.2);
+    const Pixel pressed = sample();
+    Screenshot("button_pressed");
+    EXPECT_LT(pressed.r + 20, normal.r);
+    SyntheticInput::ReleasePointer(Vec2(5, 5));
+    RunSeconds(0.2);
+
+    FindShownControl("ok")->GetComponent<Button>()->SetInteractable(false);
+    RunSeconds(0.2);
+    const Pixel disabled = sample();
+    EXPECT_LT(disabled.r + 20, normal.r);
+    EXPECT_LT(std::abs(disabled.r - disabled.g), std::abs(normal.r - normal.g)) << "greyer";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/core/clock.h"
+#include "platform/core/error.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/toggle.h"
 #include "ui/elements/ksui_modal.h"
@@ -15,7 +16,10 @@ using ui::KSUIModal;
 class Wired : public KSUIModal {
 public:
     static void Describe(ComponentType<Wired>& type) {
-        type.Method("Poke", &Wired::Poke).Method("OnAuto", &Wired::OnAuto).Method("Close", &Wired::Close);
+        type.Method("Poke", &Wired::Poke)
+            .Method("OnAuto", &Wired::OnAuto)
+            .Method("Close", &Wired::Close)
+            .Method("Break", &Wired::Break);
     }
     void Init() override {
         GenericBtnsMap();
@@ -24,6 +28,7 @@ public:
     void Poke() { notes.push_back(fmt::format("poke {}", Clock::FrameCount() - pressedAt)); }
     void OnAuto(bool on) { notes.push_back(fmt::format("auto {} {}", on, Clock::FrameCount() - pressedAt)); }
     void Close() { Hide(); }
+    void Break() { throw Error("the lamp broke"); }
 
     std::vector<std::string> notes;
     std::int64_t pressedAt = 0;
@@ -41,6 +46,7 @@ protected:
               <Include template="Prefabs/Parts/Button" name="btnPoke" label="lower case"/>
               <Include template="Prefabs/Parts/Button" name="Btn" label="no name"/>
               <Include template="Prefabs/Parts/Button" name="BtnClose" label="Close"/>
+              <Include template="Prefabs/Parts/Button" name="BtnBreak" label="Break"/>
               <Widget name="TogOnAuto" sizeDelta="72 72">
                 <Image sprite="Sprites/UI/button" type="Sliced" color="@night_raised"/><Toggle graphic="Mark"/>
                 <Widget name="Mark" sizeDelta="40 40"><Image sprite="Sprites/UI/Icons/check" color="@ruby"/></Widget>
@@ -70,6 +76,29 @@ TEST_F(Elements, ButtonsCallTheirMethodsOnALaterUpdateAndTogglesAtOnce) {
     Press(wired, "TogOnAuto");
     Press(wired, "TogOnAuto");
     EXPECT_THAT(wired.notes, testing::ElementsAre("poke 1", "auto true 0", "auto false 0"));
+}
+
+TEST_F(Elements, AMethodThatThrowsEndsOnlyItselfAndIsLoggedOnce) {
+    Wired& wired = Open();
+    Press(wired, "BtnBreak");
+    EXPECT_EQ(log.TakeErrors(), "the lamp broke\n");
+    Press(wired, "BtnPoke");
+    EXPECT_THAT(wired.notes, testing::ElementsAre("poke 1"));
+}
+
+TEST_F(Elements, ClosingEveryDialogEndsOnlyTheOneOnTop) {
+    std::vector<int> ended;
+    for (int i = 1; i <= 3; ++i) {
+        Lobby().ShowModal<Wired>("Modals/Wired", {}, [&ended, i](const ui::Params&) { ended.push_back(i); });
+    }
+    Lobby().CloseAllModals();
+    RunFrames();
+    EXPECT_THAT(ended, testing::ElementsAre(3));
+    EXPECT_FALSE(FindComponent<Wired>());
+    EXPECT_EQ(Shared<World>().FindScene(ui::SceneName::MAIN_SCENE)->Find("UIManager/ModalCanvas/Modals")->ChildCount(),
+              0);
+    ClickAt(*ScreenCenterOf(*FindShownControl("Below")));
+    EXPECT_EQ(belowPresses, 1) << "the screen takes presses again";
 }
 
 TEST_F(Elements, AClosingDialogIgnoresItsControlsAndEndsOnce) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/device/window.h"
 #include "platform/scene/world.h"
 #include "platform/widgets/button.h"
@@ -23,7 +27,12 @@ inline std::string ShownText(std::string_view name) {
 /// presses it counts.
 class LobbyTest : public RuntimeTest {
 protected:
-    LobbyTest() {
+    LobbyTest() : LobbyTest(std::vector<std::pair<Path, std::string>>{}) {}
+    /// With resources added before anything is loaded, for those that are read once.
+    explicit LobbyTest(const std::vector<std::pair<Path, std::string>>& resources) {
+        for (const auto& [name, content] : resources) {
+            AddResource(name, content);
+        }
         Shared<Window>().Resize(360, 640);
         AddResource("Prefabs/Screens/IndividualScreen.xml", R"(
             <Widget anchorMin="0 0" anchorMax="1 1" sizeDelta="0 0"><KSUIWindow/>

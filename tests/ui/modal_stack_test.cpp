@@ -1,6 +1,7 @@
 #include "platform/render/image_effects.h"
 #include "ui/dialogs/modal_message.h"
 #include "ui/lobby_test.h"
+#include "ui/templates/template_paths.h"
 
 namespace quillora::test {
 namespace {
@@ -73,6 +74,39 @@ TEST_F(ModalStack, AMessageOverTheLoadingSignBlursGreysAndGivesTheLowerOneBackWh
     EXPECT_EQ(Overlay(), "none");
     ClickAt(below);
     EXPECT_EQ(belowPresses, 1);
+}
+
+TEST_F(ModalStack, ABouncingDialogGrowsFromNothingAndHasItsOwnSizeAgainWhenItEnds) {
+    Vec3 scaleAtEnd{0.0f};
+    Handle<KSUIModal> message;
+    message = Lobby().ShowModal<ModalMessage>(ui::ModalName::MODAL_MESSAGE(), {{"message", "Hello"}},
+                                              [&](const ui::Params&) { scaleAtEnd = message->Owner().LocalScale(); });
+    RunSeconds(0.05);
+    EXPECT_GT(message->Owner().LocalScale().x, 0.0f);
+    EXPECT_LT(message->Owner().LocalScale().x, 0.9f);
+    RunSeconds(0.4);
+    EXPECT_EQ(message->Owner().LocalScale(), Vec3(1.0f));
+    ClickControl("ok");
+    RunSeconds(0.1);
+    EXPECT_LT(message->Owner().LocalScale().x, 1.0f) << "shrinking";
+    RunSeconds(0.4);
+    EXPECT_EQ(scaleAtEnd, Vec3(1.0f));
+    EXPECT_FALSE(message);
+}
+
+TEST_F(ModalStack, MessagesGoToTheHostThatRegisteredLastAndToNoneOnceItsSceneIsGone) {
+    ui::GlobalSceneManager::ShowMessageModal("From anywhere", "", {}, {}, false);
+    RunSeconds(0.5);
+    EXPECT_TRUE(FindComponent<ModalMessage>());
+    ClickControl("ok");
+    RunSeconds(0.5);
+
+    ui::GlobalSceneManager::LoadScene(ui::SceneName::LOGIN_SCENE);
+    EXPECT_TRUE(RunUntil([] { return !Shared<World>().FindScene(ui::SceneName::MAIN_SCENE); }));
+    ui::GlobalSceneManager::ShowMessageModal("To nobody");
+    EXPECT_FALSE(ui::GlobalSceneManager::ShowLoading());
+    RunSeconds(0.5);
+    EXPECT_FALSE(FindComponent<ModalMessage>());
 }
 
 }  // namespace

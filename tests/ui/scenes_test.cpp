@@ -2,7 +2,9 @@
 
 #include "platform/scene/world.h"
 #include "support/runtime_test.h"
+#include "ui/dialogs/modal_message.h"
 #include "ui/hosts/global_scene_manager.h"
+#include "ui/templates/template_paths.h"
 
 namespace quillora::test {
 namespace {
@@ -77,6 +79,41 @@ TEST_F(SceneSwitching, ReloadingTheLoginSceneMakesItAfresh) {
     EXPECT_TRUE(RunUntil([] { return Shared<World>().FindScene(SceneName::LOGIN_SCENE) != nullptr; }));
     RunFrames(3);
     EXPECT_THAT(Loaded(), testing::ElementsAre(SceneName::LOGIN_SCENE));
+}
+
+}  // namespace
+}  // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+class RegisteredHost : public RuntimeTest {
+protected:
+    RegisteredHost() {
+        AddResource("Scenes/Minigame.xml", R"(<Scene>
+            <Object name="UICamera"><Camera/><ScreenOverlay enabled="false"/><BlurEffect enabled="false"/></Object>
+            <Widget name="Canvas"><Canvas camera="UICamera"/><CanvasGroup/></Widget>
+            <Widget name="ModalCanvas"><Canvas sortingOrder="10"/>
+              <Widget name="Modals" anchorMin="0 0" anchorMax="1 1" sizeDelta="0 0"/></Widget>
+            <Object name="Host"><ModalHost m_ModalObj="ModalCanvas/Modals" m_CanvasObj="Canvas" UICamera="UICamera"/></Object>
+          </Scene>)");
+        EXPECT_TRUE(Shared<World>().LoadScene(ui::BASE_SCENE));
+        RunFrames();
+        GlobalSceneManager::LoadScene("Minigame");
+        EXPECT_TRUE(RunUntil([] { return FindComponent<ui::ModalHost>() != nullptr; }));
+    }
+};
+
+TEST_F(RegisteredHost, WithoutAStoryOrALobbyDialogsOpenOnTheHostThatRegistered) {
+    EXPECT_FALSE(GlobalSceneManager::ShowModal(ui::ModalName::MODAL_MESSAGE())) << "no host has registered";
+    GlobalSceneManager::RegisterModalInterface(*FindComponent<ui::ModalHost>());
+    const Handle<ui::KSUIModal> message = GlobalSceneManager::ShowModal(ui::ModalName::MODAL_MESSAGE());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Owner().Parent()->Name(), "Modals");
+    EXPECT_EQ(message->Order, 1);
+    message->HideImmediately();
+    EXPECT_EQ(GlobalSceneManager::ShowModal(ui::ModalName::MODAL_MESSAGE())->Order, 1)
+        << "the first has left the stack";
 }
 
 }  // namespace

@@ -80,15 +80,14 @@ TEST_F(Templates, APathOutsideCustomAndPrefabsIsLookedForInPrefabs) {
 
 class CustomLooks : public LobbyTest {
 protected:
-    CustomLooks() {
-        AddResource("Custom/resList.xml", ResourceList({{"ModalMessage", "Custom/Looks/ModalMessage"}}));
-        AddResource("Custom/Looks/ModalMessage.xml", R"(
+    CustomLooks()
+        : LobbyTest({{"Custom/resList.xml", ResourceList({{"ModalMessage", "Custom/Looks/ModalMessage"}})},
+                     {"Custom/Looks/ModalMessage.xml", R"(
             <Include template="Prefabs/Game/EngineV2/ModalMessage">
               <Override target="Window"><Widget name="Ribbon" anchorMin="0 1" anchorMax="1 1" sizeDelta="0 12"
                 pivot="0.5 1"><Image sprite="Sprites/UI/white" color="@ruby"/><LayoutElement ignoreLayout="true"/>
               </Widget></Override>
-            </Include>)");
-    }
+            </Include>)"}}) {}
 };
 
 TEST_F(CustomLooks, ATemplateAndAnEntryInTheResourceListChangeADialogsLook) {

@@ -85,3 +85,18 @@ TEST_F(Windows, AWindowBringsItsHeaderAndFooterAndHidesThoseItHasNot) {
 
 }  // namespace
 }  // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+using StandaloneLobby = RuntimeTest;
+
+TEST_F(StandaloneLobby, ALobbyLoadedOnItsOwnBringsUpTheAppFromItsFirstScene) {
+    ASSERT_TRUE(Shared<World>().LoadScene(ui::SceneName::MAIN_SCENE));
+    EXPECT_TRUE(RunUntil([] { return Shared<World>().FindScene(ui::SceneName::LOGIN_SCENE) != nullptr; }));
+    EXPECT_TRUE(Shared<World>().FindScene(ui::BASE_SCENE));
+    EXPECT_FALSE(Shared<World>().FindScene(ui::SceneName::MAIN_SCENE));
+}
+
+}  // namespace
+}  // namespace quillora::test

@@ -13,7 +13,7 @@ REGISTER_COMPONENT(ModalMessage, KSUIModal);
 REGISTER_COMPONENT(ModalLoading, KSUIModal);
 
 Handle<ModalMessage> ModalMessage::Show(Params param) {
-    const Handle<ModalMessage> modal = GlobalSceneManager::ShowInStoryOrLobby<ModalMessage>(ModalName::MODAL_MESSAGE());
+    Handle<ModalMessage> modal = GlobalSceneManager::ShowInStoryOrLobby<ModalMessage>(ModalName::MODAL_MESSAGE());
     if (modal) {
         modal->Initialize(param, {});
     }

@@ -20,7 +20,7 @@ void ModalScrolledText::Describe(ComponentType<ModalScrolledText>& type) {
 REGISTER_COMPONENT(ModalScrolledText, KSUIModal);
 
 Handle<ModalScrolledText> ModalScrolledText::Show(const std::string& text) {
-    const Handle<ModalScrolledText> modal =
+    Handle<ModalScrolledText> modal =
         GlobalSceneManager::ShowInStoryOrLobby<ModalScrolledText>(ModalName::MODAL_SCROLLED_TEXT());
     if (modal) {
         SetText(Child<Text>(modal->Owner(), "Content"), text);

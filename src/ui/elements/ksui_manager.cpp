@@ -31,7 +31,12 @@ void KSUIManager::InitialiseUI(KSUIBase& ui, Params param, ResultCallback cb) {
 }
 
 void KSUIManager::InitBaseRoutine(KSUIBase& ui) {
-    Instance()->StartRoutine(InitKSUIBase(ui));
+    const Handle<KSUIManager> manager = Instance();
+    if (!manager) {
+        Log::Error("{} cannot finish showing: no KSUIManager is loaded", ui.Owner().Name());
+        return;
+    }
+    manager->StartRoutine(InitKSUIBase(ui));
 }
 
 Routine KSUIManager::InitKSUIBase(Handle<KSUIBase> ui) {

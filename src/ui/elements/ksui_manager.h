@@ -25,7 +25,7 @@ public:
     static Handle<T> LoadUIBase(const std::string& name, Handle<Object> parent, Params param = {},
                                 bool initialize = true) {
         const Handle<Object> object = LoadUnder(name, parent);
-        const Handle<T> element = object ? object->GetComponent<T>() : nullptr;
+        Handle<T> element = object ? object->GetComponent<T>() : nullptr;
         Finish(element ? Handle<KSUIBase>(element) : ElementOf(object), param, initialize);
         return element;
     }

@@ -2,8 +2,9 @@
 
 #include "foundation/extensions/objects.h"
 #include "platform/scene/component_type.h"
+#include "platform/scene/world.h"
 #include "platform/widgets/canvas.h"
-#include "ui/hosts/ui_manager.h"
+#include "ui/hosts/modal_host.h"
 
 namespace quillora::ui {
 namespace {
@@ -54,9 +55,11 @@ void KSUIModal::OnFinal() {
     }
     m_closing = true;
     Owner().SetLocalScale(_originalScale);
-    // TODO(gameui): GameUIManager::HideModal(Order) when it exists
-    if (UIManager::IsInstantiated()) {
-        UIManager::Instance()->HideModal(Order);
+    // Every host hears the number and drops it only when it is its own, so the one below is shown again and under its
+    // overlay before the callbacks run.
+    // TODO(gameui): GameUIManager first, as a ModalHost, once it exists
+    for (const Handle<ModalHost>& host : FindComponents<ModalHost>(Search::IncludeInactive)) {
+        host->HideModal(Order);
     }
     // A callback that throws must not leave a dead dialog on the screen.
     CatchAndLog([this] { KSUIBase::OnFinal(); });

@@ -24,8 +24,21 @@ void GlobalSceneManager::OnStart() {
     }
 }
 
+/// The one scene manager; without it a switch cannot happen, and says so.
+GlobalSceneManager* GlobalSceneManager::Required(std::string_view what) {
+    GlobalSceneManager* self = Instance().Get();
+    if (!self) {
+        Log::Error("Cannot {}: the base scene is not loaded", what);
+    }
+    return self;
+}
+
 void GlobalSceneManager::LoadScene(const std::string& scene, Action executeOnLoad) {
-    GlobalSceneManager& self = *Instance();
+    GlobalSceneManager* found = Required("switch scenes");
+    if (!found) {
+        return;
+    }
+    GlobalSceneManager& self = *found;
     if (std::vector<Action>* waiting = FindValue(self.m_loadingScenes, scene)) {
         waiting->push_back(std::move(executeOnLoad));
     } else if (self.m_currentScene != scene && IsSceneExists(scene)) {
@@ -44,7 +57,11 @@ void GlobalSceneManager::LoadMainScene(Action executeOnLoad) {
 }
 
 void GlobalSceneManager::ReloadLoginScene() {
-    if (!Instance()->IsCurrentScene(SceneName::LOGIN_SCENE)) {
+    GlobalSceneManager* self = Required("reload the login scene");
+    if (!self) {
+        return;
+    }
+    if (!self->IsCurrentScene(SceneName::LOGIN_SCENE)) {
         LoadScene(SceneName::LOGIN_SCENE);
         return;
     }
@@ -101,7 +118,9 @@ bool GlobalSceneManager::IsTablet() {
 }
 
 void GlobalSceneManager::ExecuteOnNextFrame(Action f) {
-    Instance()->After(0.0, std::move(f));
+    if (GlobalSceneManager* self = Required("wait for the next frame")) {
+        self->After(0.0, std::move(f));
+    }
 }
 
 void GlobalSceneManager::AddResponder(Component& responder) {

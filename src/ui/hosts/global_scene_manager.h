@@ -111,6 +111,7 @@ private:
     static void AddResponder(Component& responder);
     static void SetModalInterface(Component& iface);
     static Handle<ModalHost> StackingHost();
+    static GlobalSceneManager* Required(std::string_view what);
     void AbandonLoad();
     Routine LoadSceneRoutine(std::string name);
 

@@ -36,6 +36,7 @@ void GlobalSceneManager::ShowChangeLanguage(Action onChanged) {
     }
     std::vector<data::LanguageMasterDataPtr> languages = master->LanguageList();
     std::vector<std::string> titles;
+    titles.reserve(languages.size());
     for (const data::LanguageMasterDataPtr& language : languages) {
         titles.push_back(language->Title.value_or(""));
     }

@@ -71,6 +71,10 @@ void ModalHost::ShowShop(Params param) {
 }
 
 void ModalHost::HideModal(int order) {
+    // Every ending modal reports to every host, so a number that is not this host's is the usual case.
+    if (!m_modals.contains(order)) {
+        return;
+    }
     std::erase_if(m_modals, [order](const auto& entry) { return entry.first == order || !entry.second; });
     if (m_modals.empty()) {
         SetCanvasTakesInput(true);

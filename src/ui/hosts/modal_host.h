@@ -21,7 +21,7 @@ public:
     template <class T>
     Handle<T> ShowModal(const std::string& name, Params param = {}, ResultCallback callback = {},
                         bool hideOtherModals = true) {
-        const Handle<T> modal = KSUIManager::LoadUIBase<T>(name, m_ModalObj, {}, false);
+        Handle<T> modal = KSUIManager::LoadUIBase<T>(name, m_ModalObj, {}, false);
         if (modal) {
             modal->HideOtherModals = hideOtherModals;
             ShowModal(*modal, param, std::move(callback));
@@ -39,7 +39,8 @@ public:
     Handle<KSUIBase> ShowLoading(bool hideOtherModals = true) override;
     void ShowShop(Params param) override;
 
-    /// Takes an ending modal off the stack, and shows the top one again. For KSUIModal::OnFinal only.
+    /// Takes an ending modal off the stack, and shows the top one again. For KSUIModal::OnFinal only; a number that is
+    /// not on this stack is passed over.
     virtual void HideModal(int order);
     /// Ends the active modals at once; those that are covered are destroyed without their callbacks.
     void CloseAllModals();

@@ -162,12 +162,6 @@ void UIManager::Activate(bool value) {
     SetCanvasTakesInput(value);
 }
 
-void UIManager::HideModal(int order) {
-    if (m_modals.contains(order)) {
-        ModalHost::HideModal(order);
-    }
-}
-
 void UIManager::ClearAllItem() {
     for (const Handle<Object>& layer : {m_ScreenObj, m_windowObj, m_HeaderObj, m_FooterObj}) {
         DestroyChildren(*layer);

@@ -54,7 +54,12 @@ REGISTER_COMPONENT(TemplateManager, Component);
 
 Handle<Object> TemplateManager::LoadTemplate(std::string path, Handle<Object> parent,
                                              const std::function<void(Object&)>& onInstantiate) {
-    auto& pool = Instance()->pooledTemplates;
+    const Handle<TemplateManager> manager = Instance();
+    if (!manager) {
+        Log::Error("{} cannot be made: no TemplateManager is loaded", path);
+        return {};
+    }
+    auto& pool = manager->pooledTemplates;
     if (!pool.contains(path)) {
         if (const std::string top = Split(path, '/').front(); top != "Custom" && top != "Prefabs") {
             path.insert(0, "Prefabs/");
