@@ -315,5 +315,35 @@ TEST_F(StoryStage, ResumesInsideAnOptionAndAfterItsBlockWithTheSameStage) {
     EXPECT_EQ(play->variables.StringVariables.at("Ada.style"), "blue");
 }
 
+TEST_F(StoryStage, ColourEffectsGoToOneStageCameraAndVoicesOutliveTheirCache) {
+    resources->AddTone("sounds/one.wav", 1.0, MUSIC_AMPLITUDE, 440.0f);
+    resources->AddTone("sounds/two.wav", 1.0, MUSIC_AMPLITUDE, 440.0f);
+    Play(R"(background(room)
+@Ada enter(red, posID:left)
+camera_effect(character, gray)
+voice(sounds/one.wav)
+voice(sounds/two.wav)
+()Two voices at once.
+camera_effect(background, sepia)
+()Sepia behind her.)");
+    WaitForLine("Two voices at once.");
+    // The voice cache holds one clip, and the first voice plays on after the second took its place.
+    EXPECT_EQ(Channels(Group::VOICE, "voice"), 2u);
+    EXPECT_NEAR(Level(0.3), 2 * MUSIC_AMPLITUDE / M_SQRT2, 0.02);
+    const Bitmap grey = Screenshot("stage_character_camera_grey");
+    const Pixel ada = At(grey, ADA_AT_LEFT);
+    EXPECT_NEAR(ada.r, ada.g, 2);
+    EXPECT_NEAR(ada.g, ada.b, 2);
+    EXPECT_THAT(At(grey, SKY), IsColor(ROOM));
+
+    Advance();
+    WaitForLine("Sepia behind her.");
+    RunFrames(1);
+    const Bitmap sepia = Screenshot("stage_background_camera_sepia");
+    EXPECT_THAT(At(sepia, ADA_AT_LEFT), IsColor(RED));
+    const Pixel sky = At(sepia, SKY);
+    EXPECT_GT(sky.r, sky.b);
+}
+
 }  // namespace
 }  // namespace quillora::test
