@@ -45,5 +45,6 @@ protected:
 
 using canvas::CameraManager;
 using canvas::CanvasManager;
+using canvas::CanvasObject;
 
 }  // namespace quillora::test
