@@ -5,7 +5,7 @@
 #include "content/audio/audio_manager.h"
 #include "content/cache/shared_sounds.h"
 #include "content/drama_fixture.h"
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 #include "platform/scene/object.h"
 
 namespace quillora::content {
@@ -139,8 +139,9 @@ TEST_F(Audio, GroupVolumesAreDecibelsUnderMaster) {
 }
 
 TEST_F(Audio, ChannelsReplaceOrPlayBesideEachOther) {
-    // The tones start together, so their levels add up.
-    AudioManager::Play(Tone(10), "ambient", Mode::REPEAT, Type::SFX);
+    // The tones start together, so their levels add up. The loop is shorter than the test, and a whole number of
+    // cycles long, so that it wraps in phase.
+    AudioManager::Play(Tone(0.4), "ambient", Mode::REPEAT, Type::SFX);
     AudioManager::Play(Tone(0.3), "sfx", Mode::ADD, Type::SFX);
     AudioManager::Play(Tone(1.0), "sfx", Mode::ADD, Type::SFX);
     EXPECT_EQ(ChannelCount(Type::SFX), 3u);

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "content/cache/shared_animations.h"
 #include "content/cache/shared_resources.h"
 #include "content/cache/shared_resources2.h"
+#include "content/cache/shared_sounds.h"
 #include "content/cache/shared_textures.h"
 #include "content/drama_fixture.h"
 #include "content/texture_files.h"
@@ -195,6 +197,34 @@ TEST_F(TextureCache, LimitsEntriesAndEstimatedMemory) {
     EXPECT_TRUE(large->res);
     large->RefDec();
     EXPECT_FALSE(large->res);
+}
+
+/// Takes any text that begins with "<Animation".
+struct Animation {
+    bool LoadXML(const std::string& text) {
+        loaded = text;
+        return text.starts_with("<Animation");
+    }
+    std::string loaded;
+};
+
+TEST_F(TextureCache, AnimationsAreCachedAsTheyWereLeftAndVideosNever) {
+    Install("anim/good", AsBytes("<Animation/>"));
+    Install("anim/bad", AsBytes("<Other/>"));
+    Install("anim/empty", AsBytes(""));
+    Install("video/clip", AsBytes("video"));
+
+    SharedAnimations<Animation> animations;
+    EXPECT_EQ(animations.Load("anim/good")->loaded, "<Animation/>");
+    // Refused text is kept all the same; nothing at all gives none.
+    EXPECT_EQ(animations.Load("anim/bad")->loaded, "<Other/>");
+    EXPECT_FALSE(animations.Load("anim/empty"));
+    EXPECT_FALSE(animations.Load("anim/absent"));
+    EXPECT_EQ(animations.Count(), 4u);
+
+    SharedVideos<Thing> videos;
+    EXPECT_FALSE(videos.Load("video/clip"));
+    EXPECT_TRUE(videos.IsCached("video/clip"));
 }
 
 TEST(TextureEstimates, FollowTheFormatAndTheDevice) {

@@ -3,13 +3,18 @@
 #include <gmock/gmock.h>
 
 #include "content/download/download_manager.h"
+#include "content/download/image_downloaders.h"
 #include "content/drama_fixture.h"
 #include "content/storage/file_io_manager.h"
 #include "platform/codec/base64.h"
 #include "platform/core/clock.h"
 #include "platform/device/settings.h"
+#include "platform/device/window.h"
 #include "platform/scene/object.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/rect_transform.h"
 #include "support/http_server.h"
+#include "support/pixels.h"
 
 namespace quillora::content {
 namespace {
@@ -99,6 +104,13 @@ TEST_F(Downloads, AtMostFiveRemoteAndThreeLocalRequestsRunAtOnceInOrder) {
     for (int index = 0; index < 8; ++index) {
         EXPECT_EQ(remote[index]->Started(), index < 5) << index;
     }
+    // A request that has not started, or was disposed, has no error and no body.
+    EXPECT_EQ(remote[7]->Error(), "");
+    EXPECT_EQ(remote[7]->Text(), "");
+    const auto disposed = WWW2::Create(server->Url("/fail/disposed"));
+    disposed->Dispose();
+    EXPECT_TRUE(disposed->IsDone());
+    EXPECT_EQ(disposed->Error(), "");
 
     // Local files do not wait for remote ones, but only three of them run at once.
     std::vector<std::shared_ptr<WWW2>> local;
@@ -283,6 +295,45 @@ TEST_F(Pictures, ThatCannotBeDecodedStayCachedAndGiveNothing) {
     EXPECT_FALSE(Picture(server->Url("/fail/picture"), {{"retry", 2}}));
     EXPECT_EQ(Asked().size(), 4u);
     EXPECT_FALSE(DownloadManager::IsCached(server->Url("/fail/picture")));
+}
+
+TEST_F(Pictures, AMaskedThumbnailAppearsWhenItsPictureArrives) {
+    Shared<Window>().Resize(100, 100);
+    Object::Create("Canvas").AddComponent<Canvas>();
+    const auto widget = [](const std::string& name, Handle<Object> parent) -> Object& {
+        auto& rect = Object::Create(name, parent).AddComponent<RectTransform>();
+        rect.SetAnchors(Vec2(0.0f), Vec2(1.0f));
+        rect.SetSizeDelta(Vec2(0.0f));
+        return rect.Owner();
+    };
+    Object& thumb = widget("Thumb", FindObject("Canvas"));
+    thumb.AddComponent<Image>();
+    auto& masked = thumb.AddComponent<MaskImageDownloader>();
+    auto& raw = widget("Image", thumb).AddComponent<RawImageDownloader>();
+    masked.image = raw;
+    EXPECT_FALSE(raw.IsEnabled());
+    EXPECT_EQ(masked.Mask->color.a, 0.0f);
+
+    store.Set("/season.png", std::string(AsText(Bitmap(2, 2, {40, 90, 200, 255}).EncodePng())));
+    int shown = 0;
+    masked.LoadImage(std::optional<RemoteImage>({server->Url("/season.png"), std::string(32, 'k')}), [&] { ++shown; });
+    ASSERT_TRUE(RunUntil([&] { return shown == 1; }));
+    EXPECT_TRUE(raw.IsEnabled());
+    EXPECT_EQ(raw.Url(), server->Url("/season.png"));
+    EXPECT_EQ(masked.Mask->color.a, 1.0f);
+    EXPECT_EQ(server->Requests().at(0).headers.Get("x-amz-server-side-encryption-customer-algorithm"), "AES256");
+    EXPECT_THAT(quillora::test::Screenshot("masked_thumbnail").At(50, 50), quillora::test::IsColor("#285AC8"));
+
+    // The picture already shown costs no request; one that cannot be had changes nothing.
+    masked.LoadImage(server->Url("/season.png"), [&] { ++shown; });
+    EXPECT_EQ(shown, 2);
+    masked.LoadImage(server->Url("/fail/other.png"), [&] { ++shown; });
+    ASSERT_TRUE(RunUntil([&] { return server->Requests().size() == 7; }));  // tried five more times
+    RunFrames(5);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(raw.Url(), server->Url("/season.png"));
+    masked.LoadImage("", [&] { ++shown; });
+    EXPECT_EQ(shown, 2);
 }
 
 }  // namespace

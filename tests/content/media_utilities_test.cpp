@@ -3,7 +3,7 @@
 #include "content/audio/sound_system.h"
 #include "content/storage/zip_util.h"
 #include "platform/codec/zip.h"
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 #include "platform/scene/object.h"
 #include "support/runtime_test.h"
 

@@ -5,37 +5,37 @@
 #include "data_test.h"
 #include "platform/render/texture/bitmap.h"
 #include "platform/scene/object.h"
+#include "platform/widgets/dropdown.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/text.h"
 
 namespace quillora::data::test {
 namespace {
 
-// Stand-ins for the interface's label, drop-down and image, reached the way the real ones will be.
-struct Label : Component {
-    std::string text;
-};
-struct DropDown : Component {};
-struct Picture : Component {
-    SpritePtr sprite;
-};
+/// A widget object under `parent`, or at the top level without one.
+Object& AddWidget(const char* name, Object* parent = nullptr) {
+    Object& object = Object::Create(name, parent ? Handle<Object>(*parent) : Handle<Object>());
+    object.AddComponent<RectTransform>();
+    return object;
+}
+
+Text& AddText(Object& object, const char* key) {
+    Text& label = object.AddComponent<Text>();
+    label.SetText(key);
+    return label;
+}
+
+Image& AddImage(Object& object, const char* spriteName) {
+    Image& image = object.AddComponent<Image>();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = spriteName;
+    image.sprite = std::move(sprite);
+    return image;
+}
 
 class Localising : public DataTest {
 protected:
     Localising() {
-        LocalizableWidgets& widgets = Shared<LocalizableWidgets>();
-        widgets.labelText = [](const Component& c) -> std::optional<std::string> {
-            const auto* label = dynamic_cast<const Label*>(&c);
-            return label ? std::optional(label->text) : std::nullopt;
-        };
-        widgets.setLabelText = [](Component& c, const std::string& text) { static_cast<Label&>(c).text = text; };
-        widgets.isDropDown = [](const Component& c) { return dynamic_cast<const DropDown*>(&c) != nullptr; };
-        widgets.imageSprite = [](const Component& c) {
-            const auto* picture = dynamic_cast<const Picture*>(&c);
-            return picture ? picture->sprite : nullptr;
-        };
-        widgets.setImageSprite = [](Component& c, SpritePtr sprite) {
-            static_cast<Picture&>(c).sprite = std::move(sprite);
-        };
-
         StartStores();
         master->ResponseLanguageList(MsgPack::Array({MsgPack::Map({{"id", 8}, {"version", "1"}, {"iso", "ja"}})}));
         master->ResponseI18NList(MsgPack::Map({{"language_id", 8},
@@ -50,64 +50,58 @@ protected:
         user->UserStatus().LanguageId = 8;
     }
 
-    Label& AddLabel(Object& parent, const char* name, const char* key) {
-        Label& label = Object::Create(name, parent).AddComponent<Label>();
-        label.text = key;
-        return label;
-    }
+    Text& AddLabel(Object& parent, const char* name, const char* key) { return AddText(AddWidget(name, &parent), key); }
 };
 
 TEST_F(Localising, LabelsOfTheWholeTreeTakeTheirTextsButADropDownsCaptionDoesNot) {
-    Object& root = Object::Create("Dialog");
-    Label& title = root.AddComponent<Label>();
-    title.text = "TITLE";
-    Object& panel = Object::Create("Panel", root);
+    Object& root = AddWidget("Dialog");
+    Text& title = AddText(root, "TITLE");
+    Object& panel = AddWidget("Panel", &root);
     panel.SetActive(false);
-    Label& body = AddLabel(panel, "Body", "BODY");
-    Object& drop = Object::Create("Drop", root);
-    drop.AddComponent<DropDown>();
-    Label& caption = AddLabel(drop, "Caption", "Option A");
-    Label& deep = AddLabel(caption.Owner(), "Deep", "DEEP");
-    Label& unknown = AddLabel(root, "Unknown", "NO_SUCH_KEY");
+    Text& body = AddLabel(panel, "Body", "BODY");
+    Object& drop = AddWidget("Drop", &root);
+    drop.AddComponent<Dropdown>();
+    Text& caption = AddLabel(drop, "Caption", "Option A");
+    Text& deep = AddLabel(caption.Owner(), "Deep", "DEEP");
+    Text& unknown = AddLabel(root, "Unknown", "NO_SUCH_KEY");
     I18nComponent& i18n = root.AddComponent<I18nComponent>();
     RunFrames();
 
     EXPECT_TRUE(i18n.Initialized);
-    EXPECT_EQ(title.text, "題名");
-    EXPECT_EQ(body.text, "本文");
-    EXPECT_EQ(caption.text, "Option A");
-    EXPECT_EQ(deep.text, "深い");
-    EXPECT_EQ(unknown.text, "NO_SUCH_KEY");
+    EXPECT_EQ(title.GetText(), "題名");
+    EXPECT_EQ(body.GetText(), "本文");
+    EXPECT_EQ(caption.GetText(), "Option A");
+    EXPECT_EQ(deep.GetText(), "深い");
+    EXPECT_EQ(unknown.GetText(), "NO_SUCH_KEY");
     EXPECT_EQ(i18n.TxtComponents.size(), 4u);
 }
 
 TEST_F(Localising, TheKeyIsTakenOnceUntilReset) {
-    Object& root = Object::Create("Exchange");
-    Label& button = AddLabel(root, "Button", "TITLE");
-    Label& gone = AddLabel(root, "Gone", "BODY");
+    Object& root = AddWidget("Exchange");
+    Text& button = AddLabel(root, "Button", "TITLE");
+    Text& gone = AddLabel(root, "Gone", "BODY");
     I18nComponent& i18n = root.AddComponent<I18nComponent>();
     i18n.Load();
     Destroy(gone.Owner());
 
-    button.text = "EARN_POINTS";
+    button.SetText("EARN_POINTS");
     i18n.Load();
-    EXPECT_EQ(button.text, "題名");
-    button.text = "EARN_POINTS";
+    EXPECT_EQ(button.GetText(), "題名");
+    button.SetText("EARN_POINTS");
     i18n.Reset();
-    EXPECT_EQ(button.text, "ポイント");
+    EXPECT_EQ(button.GetText(), "ポイント");
     EXPECT_EQ(i18n.TxtComponents.size(), 1u);
 }
 
 TEST_F(Localising, AttachedOnlyLeavesTheChildrenAlone) {
-    Object& root = Object::Create("Row");
-    Label& own = root.AddComponent<Label>();
-    own.text = "TITLE";
-    Label& child = AddLabel(root, "Child", "BODY");
+    Object& root = AddWidget("Row");
+    Text& own = AddText(root, "TITLE");
+    Text& child = AddLabel(root, "Child", "BODY");
     I18nComponent& i18n = root.AddComponent<I18nComponent>();
     i18n.type = I18nComponent::AdaptType::ATTACHED_COMPONENT_ONLY;
     i18n.Load();
-    EXPECT_EQ(own.text, "題名");
-    EXPECT_EQ(child.text, "BODY");
+    EXPECT_EQ(own.GetText(), "題名");
+    EXPECT_EQ(child.GetText(), "BODY");
 }
 
 TEST_F(Localising, ImagesTakeTheLanguagesCopyOfTheirSprite) {
@@ -118,25 +112,16 @@ TEST_F(Localising, ImagesTakeTheLanguagesCopyOfTheirSprite) {
 </ArrayOfResFile>)");
     Bitmap(4, 2, {255, 0, 0, 255}).SavePng(folder / "resources/Custom/localized/ja/Logo.png");
 
-    const auto sprite = [](const char* name) {
-        auto made = std::make_shared<Sprite>();
-        made->name = name;
-        return made;
-    };
-    Object& root = Object::Create("Banner");
-    Picture& logo = Object::Create("Logo", root).AddComponent<Picture>();
-    logo.sprite = sprite("Logo");
-    Object& hidden = Object::Create("Hidden", root);
+    Object& root = AddWidget("Banner");
+    Image& logo = AddImage(AddWidget("Logo", &root), "Logo");
+    Object& hidden = AddWidget("Hidden", &root);
     hidden.SetActive(false);
-    Picture& hiddenLogo = hidden.AddComponent<Picture>();
-    hiddenLogo.sprite = sprite("Logo");
+    Image& hiddenLogo = AddImage(hidden, "Logo");
     // Listed, but without a file: it keeps its sprite.
-    Picture& badge = Object::Create("Badge", root).AddComponent<Picture>();
-    const SpritePtr badgeSprite = sprite("Badge");
-    badge.sprite = badgeSprite;
-    Picture& plain = Object::Create("Plain", root).AddComponent<Picture>();
-    const SpritePtr plainSprite = sprite("Plain");
-    plain.sprite = plainSprite;
+    Image& badge = AddImage(AddWidget("Badge", &root), "Badge");
+    const SpritePtr badgeSprite = badge.sprite;
+    Image& plain = AddImage(AddWidget("Plain", &root), "Plain");
+    const SpritePtr plainSprite = plain.sprite;
 
     std::vector<std::string> paths;
     for (const auto& file : I18nComponent::LocalizedResourcesList()) {

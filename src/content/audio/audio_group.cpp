@@ -3,7 +3,7 @@
 #include "content/audio/audio_manager.h"
 #include "platform/animation/tween.h"
 #include "platform/core/log.h"
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 
 namespace quillora::content {
 namespace {

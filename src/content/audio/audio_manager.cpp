@@ -4,7 +4,7 @@
 
 #include "platform/animation/tween.h"
 #include "platform/core/log.h"
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 
 namespace quillora::content {
 namespace {

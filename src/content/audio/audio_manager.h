@@ -7,8 +7,8 @@
 
 #include "content/audio/audio_group.h"
 #include "foundation/scene_singleton.h"
-#include "platform/media/mixer_layout.h"
-#include "platform/media/video_player.h"
+#include "platform/media/mixer/mixer_layout.h"
+#include "platform/media/video/video_player.h"
 
 namespace quillora::content {
 

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "platform/animation/tween.h"
-#include "platform/media/audio_mixer.h"
-#include "platform/media/audio_stream.h"
+#include "platform/media/mixer/audio_mixer.h"
+#include "platform/media/mixer/audio_stream.h"
 
 namespace quillora::content {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/media/audio_source.h"
+#include "platform/media/sound/audio_source.h"
 
 namespace quillora::content {
 

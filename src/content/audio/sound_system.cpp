@@ -12,7 +12,7 @@ Handle<SoundGroup> SoundSystem::GetGroup(std::string_view name) const {
 }
 
 Handle<SoundGroup> SoundSystem::GetGroupAndCreateIfMissing(const std::string& name) {
-    if (const Handle<SoundGroup> group = GetGroup(name)) {
+    if (Handle<SoundGroup> group = GetGroup(name)) {
         return group;
     }
     Handle<Object> child = Owner().Find(name);

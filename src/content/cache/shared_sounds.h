@@ -2,7 +2,7 @@
 
 #include "content/cache/shared_resources.h"
 #include "content/resources/resources_provider.h"
-#include "platform/media/audio_clip.h"
+#include "platform/media/sound/audio_clip.h"
 
 namespace quillora::content {
 

@@ -72,10 +72,10 @@ void DownloadManager::ClearCachedPool() {
 // The queue.
 
 void DownloadManager::AddDownloadQueue(std::shared_ptr<WWW2> www) {
-    StartTask(_AddDownloadQueue(std::move(www)));
+    StartTask(AddToQueue(std::move(www)));
 }
 
-Routine DownloadManager::_AddDownloadQueue(std::shared_ptr<WWW2> www) {
+Routine DownloadManager::AddToQueue(std::shared_ptr<WWW2> www) {
     while (isAbortDownload) {
         co_await NextFrame();
     }
@@ -88,13 +88,13 @@ Routine DownloadManager::_AddDownloadQueue(std::shared_ptr<WWW2> www) {
 Routine DownloadManager::DownloadQueueCheck() {
     isQueueCheckRunning = true;
     while (!DownloadQueue.empty() && !isAbortDownload) {
-        _DownloadQueueCheck();
+        QueueStep();
         co_await NextFrame();
     }
     isQueueCheckRunning = false;
 }
 
-void DownloadManager::_DownloadQueueCheck() {
+void DownloadManager::QueueStep() {
     std::vector<std::string> done;
     for (const auto& [key, www] : DownloadQueue) {
         if (www->IsDone()) {
@@ -121,11 +121,11 @@ void DownloadManager::DestroyAllDownload() {
     }
     m_texturesList.clear();
     if (isQueueCheckRunning) {
-        StartTask(_DestroyAllDownload());
+        StartTask(CancelQueue());
     }
 }
 
-Routine DownloadManager::_DestroyAllDownload() {
+Routine DownloadManager::CancelQueue() {
     isAbortDownload = true;
     while (isQueueCheckRunning) {
         co_await NextFrame();
@@ -187,8 +187,8 @@ Routine DownloadManager::AwaitRequest(std::shared_ptr<WWW2> www, ProgressCallbac
 
 void DownloadManager::DownloadAsset(std::string url, Path path, DownloadParams param, Callback cbSuccess,
                                     Callback cbFailed, ProgressCallback cbProgress) {
-    StartTask(_DownloadAsset(std::move(url), std::move(path), std::move(param), std::move(cbSuccess),
-                             std::move(cbFailed), std::move(cbProgress)));
+    StartTask(RunAssetDownload(std::move(url), std::move(path), std::move(param), std::move(cbSuccess),
+                               std::move(cbFailed), std::move(cbProgress)));
 }
 
 Completion<bool> DownloadManager::DownloadAssetAsync(std::string url, Path path, DownloadParams param,
@@ -200,8 +200,8 @@ Completion<bool> DownloadManager::DownloadAssetAsync(std::string url, Path path,
     return done;
 }
 
-Routine DownloadManager::_DownloadAsset(std::string url, Path path, DownloadParams param, Callback cbSuccess,
-                                        Callback cbFailed, ProgressCallback cbProgress) {
+Routine DownloadManager::RunAssetDownload(std::string url, Path path, DownloadParams param, Callback cbSuccess,
+                                          Callback cbFailed, ProgressCallback cbProgress) {
     // Each turn is one attempt, with a request of its own.
     while (true) {
         Log::Info("Downloading.url: {}", url);
@@ -255,8 +255,8 @@ Routine DownloadManager::_DownloadAsset(std::string url, Path path, DownloadPara
 void DownloadManager::DownloadTexture(std::string url, DownloadParams param, TextureCallback cb,
                                       ProgressCallback progressCB, Callback cbFailed) {
     if (!IsCached(url)) {
-        StartTask(_DownloadTexture(std::move(url), std::move(param), std::move(cb), std::move(progressCB),
-                                   std::move(cbFailed)));
+        StartTask(RunTextureDownload(std::move(url), std::move(param), std::move(cb), std::move(progressCB),
+                                     std::move(cbFailed)));
     } else if (cb) {
         HandOutPicture(url, cb);
     }
@@ -272,8 +272,8 @@ void DownloadManager::HandOutPicture(const std::string& url, const TextureCallba
     cb(holder->res);
 }
 
-Routine DownloadManager::_DownloadTexture(std::string url, DownloadParams param, TextureCallback cb,
-                                          ProgressCallback progressCB, Callback cbFailed) {
+Routine DownloadManager::RunTextureDownload(std::string url, DownloadParams param, TextureCallback cb,
+                                            ProgressCallback progressCB, Callback cbFailed) {
     // Pictures are stored as they come: their encryption key is not used.
     const std::optional<Params> params = ReadParams(param);
     if (!params) {

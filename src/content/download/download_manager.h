@@ -77,14 +77,14 @@ private:
         int retry = 0;
     };
 
-    Routine _AddDownloadQueue(std::shared_ptr<WWW2> www);
+    Routine AddToQueue(std::shared_ptr<WWW2> www);
     Routine DownloadQueueCheck();
-    void _DownloadQueueCheck();
-    Routine _DestroyAllDownload();
-    Routine _DownloadAsset(std::string url, Path path, DownloadParams param, Callback cbSuccess, Callback cbFailed,
-                           ProgressCallback cbProgress);
-    Routine _DownloadTexture(std::string url, DownloadParams param, TextureCallback cb, ProgressCallback progressCB,
-                             Callback cbFailed);
+    void QueueStep();
+    Routine CancelQueue();
+    Routine RunAssetDownload(std::string url, Path path, DownloadParams param, Callback cbSuccess, Callback cbFailed,
+                             ProgressCallback cbProgress);
+    Routine RunTextureDownload(std::string url, DownloadParams param, TextureCallback cb, ProgressCallback progressCB,
+                               Callback cbFailed);
     /// Waits for the request, reporting its progress.
     static Routine AwaitRequest(std::shared_ptr<WWW2> www, ProgressCallback progress);
     void HandOutPicture(const std::string& url, const TextureCallback& cb);

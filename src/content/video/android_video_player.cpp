@@ -277,8 +277,12 @@ void NativeVideoPlayer_Android::Update() {
             }
         }
         if (height <= 0) {
-            if ((width = AsInt(player->Call("getVideoWidth"))) < 0 ||
-                (height = AsInt(player->Call("getVideoHeight"))) < 0) {
+            width = AsInt(player->Call("getVideoWidth"));
+            if (width < 0) {
+                return;
+            }
+            height = AsInt(player->Call("getVideoHeight"));
+            if (height < 0) {
                 return;
             }
             m_state->width = width;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/video/player_implementation.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 
 namespace quillora::content {
 

@@ -7,7 +7,7 @@ namespace quillora::content {
 
 Path TemporaryVideoFile(ByteView data) {
     const std::string name = FileUtil::CalcMd5(data);
-    const Path path = Runtime::Options().cacheFolder / (name + ".mp4");
+    Path path = Runtime::Options().cacheFolder / (name + ".mp4");
     const std::optional<Bytes> existing = TryReadFile(path);
     if (!existing || FileUtil::CalcMd5(*existing) != name) {
         WriteFile(path, data, {.sync = false});

@@ -8,27 +8,8 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define QUILLORA_LEAK_CHECKS 1
-#endif
-#endif
-
 namespace quillora::content {
 namespace {
-
-/// libvlc keeps some of what it parses from its arguments until the process ends, which the leak checker would
-/// blame on us.
-class LibraryAllocations {
-public:
-#ifdef QUILLORA_LEAK_CHECKS
-    LibraryAllocations() { __lsan_disable(); }
-    ~LibraryAllocations() { __lsan_enable(); }
-#endif
-    LibraryAllocations(const LibraryAllocations&) = delete;
-    LibraryAllocations& operator=(const LibraryAllocations&) = delete;
-};
 
 constexpr int BYTES_PER_PIXEL = 3;
 /// The one picture buffer that libvlc writes into.
@@ -62,11 +43,9 @@ struct NativeVideoPlayer_VLC::Library {
     static const Library& Load();
 
     static std::optional<Library> Bind(std::string& failure) {
-        void* handle = nullptr;
-        for (const char* file : {"libvlc.so.5", "libvlc.so"}) {
-            if ((handle = dlopen(file, RTLD_NOW | RTLD_LOCAL))) {
-                break;
-            }
+        void* handle = dlopen("libvlc.so.5", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            handle = dlopen("libvlc.so", RTLD_NOW | RTLD_LOCAL);
         }
         if (!handle) {
             failure = fmt::format("NativeVideoPlayer_VLC Library not found: {}", dlerror());
@@ -145,10 +124,7 @@ bool NativeVideoPlayer_VLC::LoadLocal(const std::string& path, bool loop) {
     }
     const Library& lib = *vlcLibrary;
     const std::vector<const char*> arguments = Arguments(loop);
-    {
-        const LibraryAllocations kept;
-        vlc = lib.libvlc_new(static_cast<int>(arguments.size()), arguments.data());
-    }
+    vlc = lib.libvlc_new(static_cast<int>(arguments.size()), arguments.data());
     if (!vlc) {
         return false;
     }
@@ -186,7 +162,8 @@ unsigned NativeVideoPlayer_VLC::FormatSetup(void** opaque, char* chroma, unsigne
             self.buffer.assign(static_cast<size_t>(self.width) * self.height * BYTES_PER_PIXEL, 0);
         }
     }
-    std::memcpy(chroma, "RV24", 4);
+    constexpr std::string_view RV24 = "RV24";
+    std::ranges::copy(RV24, chroma);
     pitches[0] = *width * BYTES_PER_PIXEL;
     lines[0] = *height;
     return PICTURE_BUFFERS;

@@ -5,38 +5,18 @@
 #include "data/master/master_data_manager.h"
 #include "platform/core/text.h"
 #include "platform/scene/object.h"
+#include "platform/widgets/dropdown.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/text.h"
 
 namespace quillora::data {
 namespace {
 
 constexpr const char* NO_LANGUAGE = "UNKNOW";
 
-/// Each component of the object in turn, stopping at the first for which `visit` answers true.
-template <class Visit>
-void ForEachComponent(const Object& object, Visit visit) {
-    for (int i = 0; i < object.ComponentCount(); ++i) {
-        if (visit(object.ComponentAt(i))) {
-            return;
-        }
-    }
-}
-
-bool HasDropDown(const Object& object) {
-    const LocalizableWidgets& widgets = Shared<LocalizableWidgets>();
-    bool found = false;
-    if (widgets.isDropDown) {
-        ForEachComponent(object, [&](const Component& component) { return found = widgets.isDropDown(component); });
-    }
-    return found;
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(I18nComponent, Component);
-
-LocalizableWidgets::LocalizableWidgets() {
-    // TODO(widgets): the Text label, the Image and the Dropdown of src/platform/widgets
-}
 
 void I18nComponent::Describe(ComponentType<I18nComponent>& type) {
     type.Enum("type", &I18nComponent::type, {"ATTACHED_COMPONENT_ONLY", "WITH_CHILDREN"})
@@ -45,25 +25,19 @@ void I18nComponent::Describe(ComponentType<I18nComponent>& type) {
 }
 
 void I18nComponent::Collect() {
-    const LocalizableWidgets& widgets = Shared<LocalizableWidgets>();
-    if (!widgets.labelText) {
-        return;
-    }
     const auto collectFrom = [&](const Object& object) {
-        ForEachComponent(object, [&](Component& component) {
-            if (std::optional<std::string> text = widgets.labelText(component)) {
-                TxtComponents.push_back({component, std::move(*text)});
-            }
-            return false;
-        });
+        if (const Handle<Text> label = object.GetComponent<Text>()) {
+            TxtComponents.push_back({label, label->GetText()});
+        }
     };
     collectFrom(Owner());
     if (type != AdaptType::WITH_CHILDREN) {
         return;
     }
     for (const Handle<Object>& object : Owner().Subtree(Search::IncludeInactive)) {
+        // A drop-down's caption shows the chosen option, which the drop-down itself keeps up to date.
         const Handle<Object> parent = object->Parent();
-        if (object.Get() != &Owner() && !(parent && HasDropDown(*parent))) {
+        if (object.Get() != &Owner() && !(parent && parent->GetComponent<Dropdown>())) {
             collectFrom(*object);
         }
     }
@@ -74,10 +48,9 @@ void I18nComponent::Load() {
     if (!Initialized) {
         Collect();
     }
-    const LocalizableWidgets& widgets = Shared<LocalizableWidgets>();
-    for (const ComponentData& label : TxtComponents) {
-        if (label.component && widgets.setLabelText) {
-            widgets.setLabelText(*label.component, MasterDataManager::I18N(label.InitialValue, languageId));
+    for (const ComponentData& entry : TxtComponents) {
+        if (const Handle<Text> label = entry.component) {
+            label->SetText(MasterDataManager::I18N(entry.InitialValue, languageId));
         }
     }
     LocalizeImages();
@@ -91,27 +64,19 @@ void I18nComponent::Reset() {
 }
 
 void I18nComponent::LocalizeImages() {
-    const LocalizableWidgets& widgets = Shared<LocalizableWidgets>();
-    if (!widgets.imageSprite || !widgets.setImageSprite) {
-        return;
-    }
     const std::vector<ui::TemplateManager::ResFile> localized = LocalizedResourcesList();
-    for (const Handle<Object>& object : Owner().Subtree(Search::IncludeInactive)) {
-        ForEachComponent(*object, [&](Component& component) {
-            const SpritePtr sprite = widgets.imageSprite(component);
-            if (!sprite) {
-                return false;
+    for (const Handle<Image>& image : Owner().GetComponentsInChildren<Image>(Search::IncludeInactive)) {
+        if (!image->sprite) {
+            continue;
+        }
+        const auto entry = std::ranges::find(localized, image->sprite->name, &ui::TemplateManager::ResFile::fileName);
+        if (entry != localized.end()) {
+            SpritePtr replacement;
+            CatchAndLog([&] { replacement = Sprite::LoadResource(entry->filePath); });
+            if (replacement) {
+                image->sprite = std::move(replacement);
             }
-            const auto entry = std::ranges::find(localized, sprite->name, &ui::TemplateManager::ResFile::fileName);
-            if (entry != localized.end()) {
-                SpritePtr replacement;
-                CatchAndLog([&] { replacement = Sprite::LoadResource(entry->filePath); });
-                if (replacement) {
-                    widgets.setImageSprite(component, std::move(replacement));
-                }
-            }
-            return false;
-        });
+        }
     }
 }
 

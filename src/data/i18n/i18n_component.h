@@ -1,28 +1,14 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/render/sprite.h"
 #include "platform/scene/component_type.h"
+#include "platform/widgets/text.h"
 #include "ui/templates/template_manager.h"
 
 namespace quillora::data {
-
-/// How the localiser reaches the labels, images and drop-downs of an interface, whose classes lie below it and know
-/// nothing of texts by key. Reach it as `Shared<LocalizableWidgets>()`; a function that is not set matches nothing.
-struct LocalizableWidgets {
-    LocalizableWidgets();
-
-    /// The label's text; nothing when the component is not a label.
-    std::function<std::optional<std::string>(const Component&)> labelText;
-    std::function<void(Component&, const std::string&)> setLabelText;
-    std::function<bool(const Component&)> isDropDown;
-    /// The image's sprite; null when the component is not an image or shows none.
-    std::function<SpritePtr(const Component&)> imageSprite;
-    std::function<void(Component&, SpritePtr)> setImageSprite;
-};
 
 /// Localises an interface object before its first frame: its labels hold text keys, which are replaced by the texts of
 /// the user's language, and its images take the copies of their sprites that the language's folder holds. The keys are
@@ -33,7 +19,7 @@ public:
 
     /// A collected label, and the key that it held then.
     struct ComponentData {
-        Handle<Component> component;
+        Handle<Text> component;
         std::string InitialValue;
     };
 

@@ -13,6 +13,14 @@ extern "C" const char* __lsan_default_options() {
     return "print_suppressions=0";
 }
 
+// The software driver compiles shaders on the main thread, and its compiler's thread-local block is allocated there.
+// The checker guesses that block's bounds from the word before it, which is heap bookkeeping, and its scan of the
+// guessed range can crash the process after every test has passed. Not tracking such blocks avoids it; what they
+// point to is the driver's.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 // Once a driver is unloaded, its caches look leaked and its frames have no name to be suppressed by.
 extern "C" int dlclose(void*) {
     return 0;

@@ -1,14 +1,16 @@
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <gmock/gmock.h>
 
 #include "media_samples.h"
 #include "platform/animation/tween.h"
 #include "platform/core/error.h"
-#include "platform/media/audio_clip.h"
-#include "platform/media/audio_mixer.h"
-#include "platform/media/audio_source.h"
+#include "platform/media/mixer/audio_mixer.h"
+#include "platform/media/sound/audio_clip.h"
+#include "platform/media/sound/audio_source.h"
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
 #include "support/runtime_test.h"
@@ -67,9 +69,8 @@ TEST_F(AudioTest, EachFormatDecodesToItsLengthAndPitch) {
         {"wav", WavFile(Sine(0.75, 440, 0.5f, 44100), 44100), SoundFormat::Wav, 0.75, 440, 0.001, 0.5f},
         {"aiff", AiffFile(Sine(0.5, 660, 0.5f, 22050), 22050), SoundFormat::Aiff, 0.5, 660, 0.001, 0.5f},
         // The fixtures' tone has an amplitude of 1/8.
-        {"ogg", ReadFile(Fixture("media/tone.ogg")), SoundFormat::Ogg, 1.0, 440, 0.01, 0.125f},
-        // The encoder pads a frame at each end, which the decoder does not all take off.
-        {"mp3", ReadFile(Fixture("media/tone.mp3")), SoundFormat::Mp3, 1.0, 440, 0.06, 0.125f},
+        {"ogg", ReadFile(Fixture("media/tone.ogg")), SoundFormat::Ogg, 1.0, 440, 0.005, 0.125f},
+        {"mp3", ReadFile(Fixture("media/tone.mp3")), SoundFormat::Mp3, 1.0, 440, 0.005, 0.125f},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -77,13 +78,14 @@ TEST_F(AudioTest, EachFormatDecodesToItsLengthAndPitch) {
         EXPECT_EQ(clip->Format(), test.format);
         EXPECT_EQ(clip->Name(), test.name);
         EXPECT_FALSE(clip->IsStreamed());
-        EXPECT_NEAR(clip->Length(), test.seconds, test.lengthTolerance);
 
         AudioSource& source = AddSource(clip);
         source.Play();
         mixer.TakeCaptured();
         ASSERT_TRUE(RunUntil([&] { return !source.IsPlaying(); }, 3.0));
         const std::vector<float> heard = mixer.TakeCaptured();
+        // Once it is all decoded, the length is what was decoded, whatever the file said.
+        EXPECT_NEAR(clip->Length(), test.seconds, test.lengthTolerance);
         EXPECT_NEAR(AudibleSeconds(heard), test.seconds, test.lengthTolerance + 0.01);
         const auto middle = static_cast<size_t>(test.seconds * RATE / 2);
         EXPECT_NEAR(Frequency(heard, middle - RATE / 10, middle + RATE / 10), test.frequency, 15);
@@ -116,9 +118,13 @@ TEST_F(AudioTest, GroupVolumesInDecibelsShapeTheMix) {
         ASSERT_TRUE(mixer.SetParameter(step.parameter, step.decibels));
         EXPECT_EQ(mixer.GetParameter(step.parameter), step.decibels);
         EXPECT_NEAR(LevelOver(0.1) / full, step.factor, 0.01);
+        // A source's level is its own, before the groups.
+        EXPECT_NEAR(effect.Level(), full, 0.005);
     }
     EXPECT_FALSE(mixer.SetParameter("Nothing_V", 0.0f));
     EXPECT_FALSE(mixer.SetParameter("SFX", 0.0f));
+    EXPECT_FALSE(mixer.SetParameter("SFX_V", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(mixer.SetParameter("SFX_V", std::numeric_limits<float>::infinity()));
     EXPECT_EQ(mixer.GetParameter("Nothing_V"), std::nullopt);
 
     // The two groups add up, each with its own volume.
@@ -135,7 +141,10 @@ TEST_F(AudioTest, AFadeOfTheSourceIsHeardAsItGoes) {
     TweenValue(source.Owner(), 1.0f, 0.0f, [&](float volume) { source.SetVolume(volume); },
                {.seconds = 1.0f, .ease = Ease::Linear});
     mixer.TakeCaptured();
-    RunSeconds(1.2);
+    RunSeconds(0.5);
+    // The source's own level follows its volume.
+    EXPECT_NEAR(source.Level(), 0.5 / std::sqrt(2.0) * 0.5, 0.02);
+    RunSeconds(0.7);
     const std::vector<float> heard = mixer.TakeCaptured();
     double previous = 1.0;
     for (int quarter = 0; quarter < 4; ++quarter) {
@@ -148,6 +157,7 @@ TEST_F(AudioTest, AFadeOfTheSourceIsHeardAsItGoes) {
     EXPECT_EQ(Rms(heard, RATE + FRAME, heard.size() / 2), 0.0);
     // Faded out is still playing: only Stop or the end of the clip ends it.
     EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.Level(), 0.0f);
 }
 
 TEST_F(AudioTest, WithNoSoundDeviceSoundsStillPlayOnTimeSilently) {
@@ -212,6 +222,21 @@ TEST_F(AudioTest, ALongClipStreamsAndLoopsWithoutAGap) {
     source.Stop();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(mixer.VoiceCount(), 0u);
+}
+
+TEST_F(AudioTest, AClipPlaysWhileItIsStillDecodingAndCanBeDroppedMeanwhile) {
+    const Bytes file = WavFile(Sine(AudioClip::STREAM_LONGER_THAN - 1, 440, 0.5f, 44100), 44100);
+    AudioSource& source = AddSource(AudioClip::Decode("decoding", file));
+    source.Play();
+    RunFrames(1);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(LevelOver(0.5), 0.5 / std::sqrt(2.0), 0.01);
+    // A clip that nobody holds any more stops decoding at once.
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        AudioClip::Decode("dropped", file).reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    }
 }
 
 TEST_F(AudioTest, StopAndDestructionAreSafeWhileTheSourcesAreWalked) {

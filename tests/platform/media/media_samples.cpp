@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/media/audio_mixer.h"
+#include "platform/media/mixer/audio_mixer.h"
 
 namespace quillora::test {
 namespace {

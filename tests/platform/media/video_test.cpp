@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "media_samples.h"
+#include "platform/core/error.h"
 #include "platform/device/window.h"
-#include "platform/media/audio_mixer.h"
-#include "platform/media/audio_source.h"
-#include "platform/media/video_player.h"
+#include "platform/media/mixer/audio_mixer.h"
+#include "platform/media/sound/audio_clip.h"
+#include "platform/media/sound/audio_source.h"
+#include "platform/media/video/video_player.h"
 #include "platform/render/camera.h"
+#include "platform/render/components/sprite_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/object.h"
 #include "platform/scene/template.h"
@@ -195,6 +198,48 @@ TEST_F(VideoTest, TheContainerIsKnownByContentAndBadFilesAreErrorsNamingThem) {
     }
 }
 
+TEST_F(VideoTest, DamagedFilesAreErrorsOrPlayButNeverHang) {
+    // Each fixture cut short, or with one byte spoilt, at a dozen places from its headers to its end.
+    const std::pair<const char*, bool> files[] = {{"colours.mp4", true},
+                                                  {"colours.webm", true},
+                                                  {"colours-vp9.webm", true},
+                                                  {"tone.ogg", false},
+                                                  {"tone.mp3", false}};
+    for (const auto& [name, isVideo] : files) {
+        const Bytes whole = ReadFile(Fixture(Path("media") / name));
+        for (size_t step = 0; step < 12; ++step) {
+            const size_t at = whole.size() * step / 12;
+            for (const bool cut : {true, false}) {
+                SCOPED_TRACE(testing::Message() << name << (cut ? " cut at " : " spoilt at ") << at);
+                Bytes data = whole;
+                cut ? data.resize(at) : void(data[at] ^= 0x5A);
+                if (!isVideo) {
+                    try {
+                        AudioClip::Decode(name, data);
+                    } catch (const Error& error) {
+                        EXPECT_THAT(error.what(), testing::StartsWith(name));
+                    }
+                    continue;
+                }
+                WriteFile(folder / name, data);
+                auto& player = Object::Create("Video").AddComponent<VideoPlayer>();
+                player.SetUrl((folder / name).string());
+                std::optional<std::string> failure;
+                player.errorReceived.Connect(player, [&](const std::string& message) { failure = message; });
+                player.loopPointReached.Connect(player, [this] { ++ends; });
+                player.Play();
+                ASSERT_TRUE(RunUntil([&] { return failure || ends > 0; }, 5.0));
+                if (failure) {
+                    EXPECT_THAT(*failure, testing::HasSubstr(name));
+                }
+                ends = 0;
+                DestroyImmediate(player.Owner());
+            }
+        }
+    }
+    log.TakeErrors();
+}
+
 TEST_F(VideoTest, APlayerMayBeDestroyedByItsOwnEvents) {
     struct Case {
         const char* name;
@@ -237,9 +282,14 @@ TEST_F(VideoTest, ItShowsOnACamerasNearPicture) {
     camera.nearPictureFit = PictureFit::Vertically;
     VideoPlayer& player = AddPlayer("colours.mp4", true);
     player.targetCamera = camera;
+    // The same picture can be a sprite in the world as well.
+    auto& sprite = Object::Create("Sprite").AddComponent<SpriteRenderer>();
+    player.targetRenderer = sprite;
     player.Play();
     ASSERT_TRUE(RunUntil([&] { return player.IsPrepared(); }, 5.0));
     EXPECT_EQ(camera.nearPicture, player.Texture());
+    ASSERT_TRUE(sprite.sprite);
+    EXPECT_EQ(sprite.sprite->texture, player.Texture());
     RunSeconds(0.1);
     Bitmap screen = Screenshot("video-red");
     EXPECT_TRUE(IsRed(screen.At(45, 80)));
@@ -249,6 +299,7 @@ TEST_F(VideoTest, ItShowsOnACamerasNearPicture) {
     EXPECT_TRUE(IsBlue(screen.At(45, 80)));
     player.Stop();
     EXPECT_FALSE(camera.nearPicture);
+    EXPECT_FALSE(sprite.sprite);
 }
 
 TEST_F(VideoTest, ATemplateSetsUpAPlayerWithItsSound) {
@@ -273,6 +324,20 @@ TEST_F(VideoTest, ATemplateSetsUpAPlayerWithItsSound) {
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_FALSE(intro->GetComponent<Camera>()->nearPicture);
     EXPECT_FALSE(intro->GetComponent<AudioSource>()->IsPlaying());
+}
+
+TEST_F(VideoTest, ABadVideoNamedInATemplateIsTheVideosErrorAlone) {
+    AddResource("Videos/broken.mp4", "ftyp, but no more than that");
+    AddResource("Intro.xml", R"(<Object active="false">
+        <VideoPlayer resource="Videos/broken" playOnEnable="true"/></Object>)");
+    const Handle<Object> intro = Instantiate("Intro");
+    ASSERT_TRUE(intro);
+    const Handle<VideoPlayer> player = intro->GetComponent<VideoPlayer>();
+    player->errorReceived.Connect(*player, [this](const std::string& message) { errors.push_back(message); });
+    intro->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return !errors.empty(); }, 5.0));
+    EXPECT_THAT(errors.front(), testing::StartsWith("Videos/broken: "));
+    EXPECT_FALSE(player->IsPlaying());
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "platform/media/mixer/audio_device.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+#include "platform/media/mixer/audio_mixer.h"
+
+namespace quillora::inline platform {
+namespace {
+
+// About 21 ms: short enough for a tap's sound to feel immediate, long enough not to starve on a busy machine.
+constexpr int DEVICE_BLOCK_FRAMES = 1024;
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(Render render) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info("No sound device ({}); sound plays silently", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<AudioDevice> device(new AudioDevice(std::move(render)));
+    SDL_AudioSpec wanted{};
+    wanted.freq = AudioMixer::SAMPLE_RATE;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = DEVICE_BLOCK_FRAMES;
+    wanted.callback = &Callback;
+    wanted.userdata = device.get();
+    // Without changes allowed, SDL converts to whatever the hardware takes.
+    device->m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device->m_device == 0) {
+        Log::Info("No sound device ({}); sound plays silently", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    SDL_PauseAudioDevice(device->m_device, 0);
+    return device;
+}
+
+AudioDevice::~AudioDevice() {
+    SDL_CloseAudioDevice(m_device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
+    const std::span out(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / sizeof(float));
+    static_cast<AudioDevice*>(self)->m_render(out);
+}
+
+}  // namespace quillora::inline platform

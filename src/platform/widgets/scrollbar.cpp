@@ -1,0 +1,133 @@
+#include "platform/widgets/scrollbar.h"
+
+#include <cmath>
+
+#include "platform/scene/component_type.h"
+#include "platform/widgets/canvas.h"
+
+namespace quillora::inline platform {
+
+void Scrollbar::Describe(ComponentType<Scrollbar>& type) {
+    type.Enum("direction", &Scrollbar::direction, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
+        .Field("handleRect", &Scrollbar::handleRect)
+        .Field("value", &Scrollbar::m_value)
+        .Field("size", &Scrollbar::m_size)
+        .Field("numberOfSteps", &Scrollbar::m_numberOfSteps)
+        .Field("onValueChanged", &Scrollbar::onValueChanged)
+        .Method("SetValue", &Scrollbar::SetValue);
+}
+REGISTER_COMPONENT(Scrollbar, Selectable);
+
+void Scrollbar::OnCreate() {
+    Selectable::OnCreate();
+    m_size = std::clamp(m_size, 0.0f, 1.0f);
+    Set(m_value, false);
+}
+
+void Scrollbar::SetValue(float value) {
+    Set(value, true);
+}
+
+void Scrollbar::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
+
+void Scrollbar::SetSize(float size) {
+    m_size = std::clamp(size, 0.0f, 1.0f);
+    Place();
+}
+
+void Scrollbar::SetNumberOfSteps(int steps) {
+    m_numberOfSteps = std::max(steps, 0);
+    Set(m_value, true);
+}
+
+float Scrollbar::Constrain(float value) const {
+    value = std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f);
+    if (m_numberOfSteps > 1) {
+        const float steps = static_cast<float>(m_numberOfSteps - 1);
+        value = std::round(value * steps) / steps;
+    }
+    return value;
+}
+
+void Scrollbar::Set(float value, bool notify) {
+    const float constrained = Constrain(value);
+    const bool changed = constrained != m_value;
+    m_value = constrained;
+    Place();
+    if (changed && notify) {
+        onValueChanged.Emit(m_value);
+    }
+}
+
+bool Scrollbar::IsHorizontal() const {
+    return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft;
+}
+
+bool Scrollbar::IsReversed() const {
+    return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom;
+}
+
+void Scrollbar::Place() {
+    if (!handleRect) {
+        return;
+    }
+    const int axis = IsHorizontal() ? 0 : 1;
+    const float start = m_value * (1.0f - m_size);
+    const float end = start + m_size;
+    Vec2 min = handleRect->AnchorMin();
+    Vec2 max = handleRect->AnchorMax();
+    min[axis] = IsReversed() ? 1.0f - end : start;
+    max[axis] = IsReversed() ? 1.0f - start : end;
+    handleRect->SetAnchors(min, max);
+}
+
+std::optional<float> Scrollbar::PointerAlong(Vec2 screen) const {
+    const Handle<Canvas> canvas = Owner().GetComponentInParent<Canvas>();
+    const Handle<RectTransform> area = handleRect ? handleRect->ParentRect() : Handle<RectTransform>();
+    if (!canvas || !area) {
+        return {};
+    }
+    const std::optional<Vec2> local = canvas->ScreenToLocal(*area, screen);
+    const int axis = IsHorizontal() ? 0 : 1;
+    const Rect rect = area->LocalRect();
+    if (!local || rect.Size()[axis] <= 0.0f) {
+        return {};
+    }
+    const float along = ((*local)[axis] - rect.min[axis]) / rect.Size()[axis];
+    return IsReversed() ? 1.0f - along : along;
+}
+
+void Scrollbar::OnPointerDown(PointerEvent& event) {
+    Selectable::OnPointerDown(event);
+    m_grab.reset();
+    const std::optional<float> along = PointerAlong(event.position);
+    if (!IsInteractable() || event.button != MouseButton::Left || !along) {
+        return;
+    }
+    const float start = m_value * (1.0f - m_size);
+    if (*along >= start && *along <= start + m_size) {
+        m_grab = *along - start;
+    } else if (m_size < 1.0f) {
+        // One handle's length towards the pointer.
+        const float page = m_size / (1.0f - m_size);
+        SetValue(m_value + (*along < start ? -page : page));
+    }
+}
+
+void Scrollbar::OnBeginDrag(PointerEvent& event) {
+    if (!m_grab) {
+        event.PassToParent();
+    }
+}
+
+void Scrollbar::OnDrag(PointerEvent& event) {
+    const std::optional<float> along = PointerAlong(event.position);
+    if (!IsInteractable() || !m_grab || !along || m_size >= 1.0f) {
+        return;
+    }
+    SetValue((*along - *m_grab) / (1.0f - m_size));
+}
+
+}  // namespace quillora::inline platform
