@@ -124,11 +124,13 @@ TEST_F(StageTest, AChoiceIgnoresATransparentCornerAndTakesAnOpaquePixelOfAFlippe
 
 TEST_F(StageTest, TheSampleStageLoadsWithItsPlacesAndCast) {
     ASSERT_TRUE(CanvasManager::Load("scenes/stage.xml"));
-    for (const char* name : {"ferry", "Mira", "Rowan"}) {
+    for (const char* name : {"ferry", "Mira", "Rowan", "Odile"}) {
         ASSERT_TRUE(CanvasManager::AddObject(name, name)) << name;
     }
     CanvasManager::SetPos("Mira", "left");
     CanvasManager::SetPos("Rowan", "right");
+    CanvasManager::SetPos("Odile", "centre");
+    CanvasManager::SetObjectVar("Odile", "style", "shawl");
     CanvasManager::SetObjectVar("Mira", "expression", "smile");
     CanvasManager::SetObjectVar("ferry", "light", "on");
     RunSeconds(0.5);
@@ -141,6 +143,7 @@ TEST_F(StageTest, TheSampleStageLoadsWithItsPlacesAndCast) {
     }
     EXPECT_GT(lit, screen.Width() * screen.Height() / 32) << "most of the screen shows the place";
     EXPECT_TRUE(CanvasManager::GetObject("Mira")->Children()[0]->Children()[0]->DragonBones());
+    EXPECT_TRUE(CanvasManager::GetObject("Odile")->Children()[0]->Children()[0]->Spine());
 }
 
 }  // namespace
