@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/device/input.h"
+#include "platform/media/video_player.h"
 #include "platform/scene/component_type.h"
 
 namespace quillora::canvas {
@@ -18,6 +19,18 @@ constexpr int TEXTURE_CACHE_BYTES = 314'572'800;
 }  // namespace
 
 REGISTER_COMPONENT(CanvasManager, Component);
+REGISTER_COMPONENT(WaitForPrepare, Component);
+
+void WaitForPrepare::OnUpdate() {
+    const Handle<VideoPlayer> player = Owner().GetComponent<VideoPlayer>();
+    if (!player || !player->IsPrepared()) {
+        return;
+    }
+    SetEnabled(false);
+    if (const Action complete = std::exchange(onComplete, nullptr)) {
+        complete();
+    }
+}
 
 void CanvasManager::Describe(ComponentType<CanvasManager>& type) {
     type.Field("SepiaMaterial", &CanvasManager::SepiaMaterial)

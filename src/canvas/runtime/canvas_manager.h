@@ -32,6 +32,15 @@ struct CanvasState {
     std::vector<std::unique_ptr<CanvasObject>> released;
 };
 
+/// Calls back once, and switches itself off, when the video player on its own object is prepared.
+class WaitForPrepare : public Component {
+public:
+    Action onComplete;
+
+protected:
+    void OnUpdate() override;
+};
+
 /// The story scene's 2D canvas. It loads a scene file, builds its camera-bound layers, and keeps the named objects
 /// that the stage adds, steers and removes while a chapter plays. Every operation names its object; one that finds
 /// none answers false and changes nothing, and still calls a completion callback that would otherwise wait for it.
