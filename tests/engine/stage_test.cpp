@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "canvas/runtime/canvas_manager.h"
-#include "canvas/stage/camera_manager.h"
 #include "content/audio/audio_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
@@ -18,7 +17,6 @@
 namespace quillora::test {
 namespace {
 
-using canvas::CameraManager;
 using canvas::CanvasManager;
 using content::AudioManager;
 using Group = AudioManager::GroupType;
@@ -47,12 +45,6 @@ protected:
         // A walker comes to rest in the animation "idle", which a figure without a skeleton finds by that name.
         resources->files["idle"] = ReadFile(Fixture("stage/motions/idle.xml"));
         Instantiate("Prefabs/Canvas/Stage");
-        // The stage template gives its cameras the render layers 8 to 10 to draw, but leaves their objects, whose
-        // layer the canvas layers take, on layer 0.
-        for (const auto type : {CameraManager::CAMERA_TYPE::BACKGROUND, CameraManager::CAMERA_TYPE::CHARACTER,
-                                CameraManager::CAMERA_TYPE::FOREGROUND}) {
-            CameraManager::GetCamera(type)->Owner().SetLayer(8 + static_cast<int>(type));
-        }
         audio = Object::Create("AudioManager").AddComponent<AudioManager>();
         ASSERT_TRUE(CanvasManager::Load("scenes/stage.xml"));
         Shared<AudioMixer>().StartCapture();
