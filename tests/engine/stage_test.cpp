@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "canvas/runtime/canvas_manager.h"
+#include "canvas/stage/camera_manager.h"
 #include "content/audio/audio_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
@@ -335,6 +336,25 @@ camera_effect(background, sepia)
     EXPECT_THAT(At(sepia, ADA_AT_LEFT), IsColor(RED));
     const Pixel sky = At(sepia, SKY);
     EXPECT_GT(sky.r, sky.b);
+}
+
+// Off until the video player takes a file:// URL: it reads its URL as a path, so the film that the desktop names by
+// its file URL does not open.
+TEST_F(StoryStage, DISABLED_AFilmPlaysOnTheCharacterCameraFromItsFileUrl) {
+    resources->folders.push_back(Fixture("media"));
+    Play(R"(video(colours.mp4)
+()A film.
+stopVideo
+()No film.)");
+    WaitForLine("A film.");
+    const Handle<VideoPlayer> film = canvas::CameraManager::Instance()->charCamVideo;
+    ASSERT_TRUE(film);
+    EXPECT_EQ(film->Url(), "file://" + Fixture("media/colours.mp4").string());
+    RunFrames(5);
+    EXPECT_TRUE(film->IsPlaying());
+    Advance();
+    WaitForLine("No film.");
+    EXPECT_FALSE(film->IsPlaying());
 }
 
 }  // namespace
