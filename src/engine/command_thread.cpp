@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "canvas/runtime/canvas_manager.h"
 #include "engine/command_engine.h"
 #include "engine/modules/module_base.h"
 #include "engine/script/command_parser.h"
@@ -97,7 +98,7 @@ void CommandThread::Next() {
     } else if (story && story->IsTyping()) {
         story->CompleteTyping();
     } else if (m_status != Status::WAITING) {
-        // TODO(canvas): CanvasManager.FinishAnimations().
+        canvas::CanvasManager::FinishAnimations();
     } else {
         m_status = Status::PLAYING;
     }
@@ -185,7 +186,8 @@ Routine CommandThread::ApplyState() {
         }
     }
     SceneStateManager::ApplyState(m_engine);
-    // TODO(canvas): CanvasManager.ApplyLoad().
+    // The variables just set show in this frame's picture, not the next one's.
+    canvas::CanvasManager::ApplyLoad();
 }
 
 Routine CommandThread::WaitInput() {
@@ -410,9 +412,8 @@ Routine CommandThread::PresentChoice(const ChoiceStartCommand& choice) {
     co_await ApplyState();
     while (m_commandId == asked && !IsTerminating()) {
         if (Input::PointerDown()) {
-            // TODO(canvas): the name is CanvasManager.HitTest(), the front-most object with an opaque texel under the
-            // pointer.
-            const std::optional<std::string> hit;
+            // The front-most object with an opaque texel under the pointer.
+            const std::optional<std::string> hit = canvas::CanvasManager::HitTest();
             for (const ChoiceCommand* option : choice.choices) {
                 if (hit && option->Text == *hit) {
                     m_commandId = option->Id + 1;

@@ -72,6 +72,9 @@ background(city)
 }
 }
 (A)After.)";
+    for (const std::string name : {"theme", "door", "bird"}) {
+        resources->AddTone(name, 0.5);
+    }
     Play(script);
     story->typing = false;
     Tap();

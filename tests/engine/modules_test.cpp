@@ -401,7 +401,12 @@ TEST_F(StageModules, SoundPlaysAndStopsNamedChannels) {
         {"bgm_fade_time(2)\nbgm", {"stop BGM music 2"}},
         {"bgm_fade_time(x)\nbgm(night)\nambient()", {"stop SFX ambient", "play BGM music night 0.5"}},
         {"voice()\nse()", {}},
+        // What does not load is silence: the music stops, the effect is skipped.
+        {"bgm(missing)\nse(missing)", {"stop BGM music 0.5"}},
     };
+    for (const std::string name : {"theme", "rain", "night", "v1", "v2", "v3", "a", "b"}) {
+        resources->AddTone(name, 0.5);
+    }
     for (const auto& [commands, calls] : steps) {
         ASSERT_TRUE(Offer(commands));
         Apply();

@@ -50,6 +50,8 @@ TEST_F(SceneState, JsonHasBothPartsAndReadsOnlyWhatItHolds) {
 }
 
 TEST_F(SceneState, ApplyingEmptiesTheEventsAndAResetTakesTheStageDown) {
+    resources->AddTone("theme", 0.5);
+    resources->AddTone("door", 0.5);
     State& wanted = SceneStateManager::GetState();
     wanted.Permanent<SoundModule::PermanentState>().bgm = "theme";
     wanted.Immediate<SoundModule::ImmediateState>().soundEffects = {"door"};
@@ -67,6 +69,7 @@ TEST_F(SceneState, ApplyingEmptiesTheEventsAndAResetTakesTheStageDown) {
 }
 
 TEST_F(SceneState, ReapplyingRebuildsTheStageButLeavesTheEventsForLater) {
+    resources->AddTone("chime", 0.5);
     State& wanted = SceneStateManager::GetState();
     wanted.Permanent<UIModule::PermanentState>().text = "Hello [name]";
     SceneStateManager::ApplyState(engine);

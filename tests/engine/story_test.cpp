@@ -1,8 +1,58 @@
 #include "story_test.h"
 
+#include <cmath>
+
+#include "platform/core/files.h"
 #include "platform/core/text.h"
+#include "platform/media/mixer/audio_mixer.h"
 
 namespace quillora::test {
+
+std::optional<Bytes> StageResources::LoadDataImplementation(const std::string& name) {
+    if (const auto found = files.find(name); found != files.end()) {
+        return found->second;
+    }
+    const std::optional<std::string> path = GetResourcePath(name);
+    return path ? TryReadFile(*path) : std::nullopt;
+}
+
+std::optional<std::string> StageResources::GetResourcePath(const std::string& name) {
+    const Path relative = Path(name).lexically_normal().relative_path();
+    if (relative.empty() || *relative.begin() == "..") {
+        return std::nullopt;
+    }
+    for (const Path& folder : folders) {
+        if (std::filesystem::is_regular_file(folder / relative)) {
+            return (folder / relative).string();
+        }
+    }
+    return std::nullopt;
+}
+
+void StageResources::AddTone(const std::string& name, double seconds, float amplitude, float frequency) {
+    constexpr int RATE = AudioMixer::SAMPLE_RATE;
+    const auto frames = static_cast<std::uint32_t>(seconds * RATE);
+    ByteWriter writer;
+    writer.Append("RIFF");
+    writer.Write(36 + frames * 4);
+    writer.Append("WAVEfmt ");
+    writer.Write<std::uint32_t>(16);
+    writer.Write<std::uint16_t>(1);
+    writer.Write<std::uint16_t>(2);
+    writer.Write<std::uint32_t>(RATE);
+    writer.Write<std::uint32_t>(RATE * 4);
+    writer.Write<std::uint16_t>(4);
+    writer.Write<std::uint16_t>(16);
+    writer.Append("data");
+    writer.Write(frames * 4);
+    for (std::uint32_t index = 0; index < frames; ++index) {
+        const double sample = amplitude * std::sin(2 * M_PI * frequency * index / RATE);
+        const auto value = static_cast<std::int16_t>(std::lround(sample * 32767));
+        writer.Write(value);
+        writer.Write(value);
+    }
+    files[name] = writer.Release();
+}
 
 void RecordingPlay::EndChapter(bool forEpisodeEnd) {
     calls.push_back(fmt::format("EndChapter({})", forEpisodeEnd));
@@ -76,8 +126,18 @@ void RecordingStory::ShowSurvey(const std::optional<std::string>& title, const s
                     param.value_or("null"));
 }
 
+StoryTest::StoryTest() {
+    content::ResourcesProvider::SetProvider(resources);
+    BuildStage();
+}
+
+StoryTest::~StoryTest() {
+    content::ResourcesProvider::SetProvider(nullptr);
+}
+
 void StoryTest::RestartApp() {
     Restart();
+    content::ResourcesProvider::SetProvider(resources);
     play->thread = {};
     story->texts.clear();
     story->calls.clear();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "content/resources/resources_provider.h"
 #include "engine/command_engine.h"
 #include "engine/command_thread.h"
 #include "engine/modules/background_module.h"
@@ -82,10 +84,24 @@ public:
     Handle<CommandEngine> engine;
 };
 
+/// Drama content of our own: files that a test adds, then files below the folders, by their relative names.
+class StageResources : public content::ResourcesProvider {
+public:
+    std::optional<Bytes> LoadDataImplementation(const std::string& name) override;
+    std::optional<std::string> GetResourcePath(const std::string& name) override;
+
+    /// A 16-bit stereo WAV of a sine at `frequency` Hz.
+    void AddTone(const std::string& name, double seconds, float amplitude = 0.2f, float frequency = 440.0f);
+
+    std::vector<Path> folders;
+    std::map<std::string, Bytes> files;
+};
+
 /// A story scene: the scene-state manager, the nine stage modules and the engine object, started.
 class StoryTest : public RuntimeTest {
 protected:
-    StoryTest() { BuildStage(); }
+    StoryTest();
+    ~StoryTest() override;
 
     /// Makes the story scene, and starts it with a frame.
     void BuildStage();
@@ -103,6 +119,7 @@ protected:
     std::string LastText() const { return story->texts.empty() ? "" : story->texts.back(); }
     std::string WantedState() const { return SceneStateManager::GetState().ToJson(); }
 
+    std::shared_ptr<StageResources> resources = std::make_shared<StageResources>();
     std::shared_ptr<RecordingPlay> play = std::make_shared<RecordingPlay>();
     std::shared_ptr<RecordingStory> story = std::make_shared<RecordingStory>();
     Handle<CommandEngine> engine;

@@ -1,5 +1,7 @@
 #include "engine/modules/background_module.h"
 
+#include "canvas/runtime/canvas_manager.h"
+#include "canvas/stage/camera_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
@@ -7,10 +9,19 @@
 namespace quillora::engine {
 namespace {
 
-constexpr std::string_view EFFECT_NAMES[] = {"NORMAL", "GRAY", "SEPIA"};
+using canvas::CameraManager;
+using canvas::CanvasManager;
 
-bool IsEffectName(const std::string& upper) {
-    return std::find(std::begin(EFFECT_NAMES), std::end(EFFECT_NAMES), upper) != std::end(EFFECT_NAMES);
+constexpr std::string_view EFFECT_NAMES[] = {"NORMAL", "GRAY", "SEPIA"};
+constexpr std::string_view OBJECT_NAME = "background";
+
+/// The effect of that upper-case name, if it is one.
+std::optional<CameraManager::EFFECT_TYPE> EffectNamed(const std::string& upper) {
+    const auto found = std::find(std::begin(EFFECT_NAMES), std::end(EFFECT_NAMES), upper);
+    if (found == std::end(EFFECT_NAMES)) {
+        return std::nullopt;
+    }
+    return static_cast<CameraManager::EFFECT_TYPE>(found - std::begin(EFFECT_NAMES));
 }
 
 }  // namespace
@@ -79,13 +90,19 @@ bool BackgroundModule::ApplyCommandToState(std::string_view name, Args args, Sta
 }
 
 void BackgroundModule::SetBackground(const BackgroundState& background) {
+    const std::string name(OBJECT_NAME);
     if (background.type.value_or("").empty()) {
-        // TODO(canvas): CanvasManager.RemoveObject("background").
+        CanvasManager::RemoveObject(name);
         m_shown = BackgroundState();
         return;
     }
-    // TODO(canvas): CanvasManager.AddObject("background", type), SetColor white, Reorder("background", none) so that it
-    // is rearmost, and SetObjectVar for every variant.
+    CanvasManager::AddObject(name, *background.type);
+    SetColor(Color::White());
+    // Rearmost, behind every other object of the canvas.
+    CanvasManager::Reorder(name, "");
+    for (const auto& [key, value] : background.variants) {
+        CanvasManager::SetObjectVar(name, key, value);
+    }
     if (m_shown.type != background.type) {
         m_shown.variants.clear();
     }
@@ -93,20 +110,17 @@ void BackgroundModule::SetBackground(const BackgroundState& background) {
     for (const auto& [key, value] : background.variants) {
         m_shown.variants[key] = value;
     }
-    SetColor(Color::White());
 }
 
 void BackgroundModule::SetColor(Color color) {
-    // TODO(canvas): CanvasManager.SetColor("background", color).
+    CanvasManager::SetColor(std::string(OBJECT_NAME), color);
     m_color = color;
 }
 
 void BackgroundModule::ChangeEffect(const std::optional<std::string>& name) {
-    const std::string upper = ToUpper(name.value_or(""));
-    if (!IsEffectName(upper)) {
-        return;
+    if (const auto effect = EffectNamed(ToUpper(name.value_or("")))) {
+        CameraManager::EffectOn(CameraManager::CAMERA_TYPE::BACKGROUND, *effect, true);
     }
-    // TODO(canvas): CameraManager.EffectOn(BACKGROUND, effect named `upper`, others off).
 }
 
 void BackgroundModule::ApplyState(CommandEngine&, State& state, State& applied) {
@@ -128,7 +142,7 @@ void BackgroundModule::ApplyState(CommandEngine&, State& state, State& applied) 
         const auto found = shown.value.variants.find(key);
         if (found == shown.value.variants.end() || found->second != value) {
             if (!events.fade) {
-                // TODO(canvas): CanvasManager.SetObjectVar("background", key, value).
+                CanvasManager::SetObjectVar(std::string(OBJECT_NAME), key, value);
                 m_shown.variants[key] = value;
             }
             shown.value.variants[key] = value;

@@ -1,5 +1,7 @@
 #include "engine/modules/camera_module.h"
 
+#include "canvas/runtime/canvas_manager.h"
+#include "canvas/stage/camera_manager.h"
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
@@ -10,14 +12,29 @@ namespace {
 constexpr std::string_view EFFECT_NAMES[] = {"NORMAL", "GRAY", "SEPIA"};
 constexpr std::string_view CAMERA_NAMES[] = {"BACKGROUND", "CHARACTER", "FOREGROUND", "OVERALL"};
 
+using canvas::CameraManager;
+using canvas::CanvasManager;
+
+/// The index of the upper-cased name among `names`, if it is one of them.
 template <size_t N>
-bool Parses(const std::optional<std::string>& name, const std::string_view (&names)[N]) {
+std::optional<int> Parse(const std::optional<std::string>& name, const std::string_view (&names)[N]) {
     const std::string upper = ToUpper(name.value_or(""));
-    return std::find(std::begin(names), std::end(names), upper) != std::end(names);
+    const auto found = std::find(std::begin(names), std::end(names), upper);
+    return found == std::end(names) ? std::nullopt : std::optional(static_cast<int>(found - std::begin(names)));
 }
 
-std::string EffectFromString(const std::optional<std::string>& name) {
-    return Parses(name, EFFECT_NAMES) ? ToUpper(*name) : "NORMAL";
+CameraManager::EFFECT_TYPE EffectFromString(const std::optional<std::string>& name) {
+    return static_cast<CameraManager::EFFECT_TYPE>(Parse(name, EFFECT_NAMES).value_or(0));
+}
+
+std::optional<CameraManager::CAMERA_TYPE> CameraFromString(const std::optional<std::string>& name) {
+    const std::optional<int> index = Parse(name, CAMERA_NAMES);
+    return index ? std::optional(static_cast<CameraManager::CAMERA_TYPE>(*index)) : std::nullopt;
+}
+
+void PlaceCanvasCamera(const Location& framing) {
+    CanvasManager::SetCameraPos(framing.GetPos() * framing.scale);
+    CanvasManager::SetCameraScale(framing.scale);
 }
 
 Json MoveJson(const CameraModule::MoveEvent& move) {
@@ -84,8 +101,7 @@ bool CameraModule::ApplyCommandToState(std::string_view name, Args args, State& 
 void CameraModule::SetCameraLocation(const Location& location) {
     m_cameraPosID = location.id;
     const Location framing = location.id ? Location::LocationFromId(*location.id) : location;
-    // TODO(canvas): CanvasManager.CameraPos = framing.GetPos() * framing.scale; CanvasManager.CameraScale =
-    // framing.scale.
+    PlaceCanvasCamera(framing);
     m_cameraLocation = framing;
 }
 
@@ -101,13 +117,13 @@ void CameraModule::ApplyState(CommandEngine&, State& state, State& applied) {
         shown.location = wanted.location.Clone();
     }
     if (wanted.effect != shown.effect || wanted.effectCamera != shown.effectCamera) {
-        if (wanted.effectCamera != shown.effectCamera && EffectFromString(shown.effect) != "NORMAL" &&
-            Parses(shown.effectCamera, CAMERA_NAMES)) {
-            // TODO(canvas): CameraManager.EffectOn(camera of shown.effectCamera, NORMAL, others off).
+        const auto before = CameraFromString(shown.effectCamera);
+        if (wanted.effectCamera != shown.effectCamera &&
+            EffectFromString(shown.effect) != CameraManager::EFFECT_TYPE::NORMAL && before) {
+            CameraManager::EffectOn(*before, CameraManager::EFFECT_TYPE::NORMAL, true);
         }
-        if (!wanted.effectCamera.value_or("").empty() && Parses(wanted.effectCamera, CAMERA_NAMES)) {
-            // TODO(canvas): CameraManager.EffectOn(camera of wanted.effectCamera, EffectFromString(wanted.effect),
-            // others off).
+        if (const auto after = CameraFromString(wanted.effectCamera)) {
+            CameraManager::EffectOn(*after, EffectFromString(wanted.effect), true);
         }
         shown.effect = wanted.effect;
         shown.effectCamera = wanted.effectCamera;
@@ -120,7 +136,7 @@ void CameraModule::ApplyState(CommandEngine&, State& state, State& applied) {
     }
 }
 
-void CameraModule::OnModuleUpdate() {
+void CameraModule::OnLateUpdate() {
     if (m_move) {
         m_move->time += m_moveSpeed * Clock::DeltaTime();
         const Location step = Location::Lerp(m_move->from, m_move->to, m_move->time, m_move->ease);
@@ -133,7 +149,7 @@ void CameraModule::OnModuleUpdate() {
         // The camera follows the object it was placed on as that object moves.
         const std::string id = *m_cameraPosID;
         m_cameraLocation = Location::LocationFromId(id);
-        // TODO(canvas): CanvasManager.CameraPos and CameraScale from m_cameraLocation.
+        PlaceCanvasCamera(m_cameraLocation);
     }
 }
 

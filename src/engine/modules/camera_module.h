@@ -46,7 +46,8 @@ public:
     const Location& CameraLocation() const { return m_cameraLocation; }
 
 protected:
-    void OnModuleUpdate() override;
+    /// Late, so that an object that the camera follows has already moved in this frame.
+    void OnLateUpdate() override;
 
 private:
     void SetCameraLocation(const Location& location);

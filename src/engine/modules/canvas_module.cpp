@@ -1,8 +1,11 @@
 #include "engine/modules/canvas_module.h"
 
+#include "canvas/runtime/canvas_manager.h"
 #include "platform/scene/component_type.h"
 
 namespace quillora::engine {
+
+using canvas::CanvasManager;
 
 Json CanvasModule::ObjectState::ToJson() const {
     return Json::Map({{"type", type},
@@ -101,27 +104,26 @@ bool CanvasModule::ApplyCommandToState(std::string_view name, Args args, State& 
     return true;
 }
 
-void CanvasModule::Place(const std::string& /*name*/, const Location& location) {
+void CanvasModule::Place(const std::string& name, const Location& location) {
     if (location.id) {
-        // TODO(canvas): CanvasManager.SetPos(name, *location.id).
+        CanvasManager::SetPos(name, *location.id);
     } else {
-        // TODO(canvas): CanvasManager.SetPos(name, location.GetPos(), location.scale).
+        CanvasManager::SetPos(name, location.GetPos(), location.scale);
     }
 }
 
-void CanvasModule::PlayAnimation(const std::string& /*name*/, const ObjectState& /*object*/) {
-    // TODO(canvas): CanvasManager.SetAnim(name, object.animation, object.animationLoop ? 0 : 1, 0, none).
+void CanvasModule::PlayAnimation(const std::string& name, const ObjectState& object) {
+    CanvasManager::SetAnim(name, object.animation.value_or(""), object.animationLoop ? 0 : 1, 0, nullptr);
 }
 
 void CanvasModule::Add(const std::string& name, const ObjectState& object) {
-    // TODO(canvas): CanvasManager.AddObject(name, object.type).
+    CanvasManager::AddObject(name, object.type.value_or(""));
     Place(name, object.location);
-    for (const auto& variant : object.variants) {
-        static_cast<void>(variant);
-        // TODO(canvas): CanvasManager.SetObjectVar(name, variant.first, variant.second).
+    for (const auto& [key, value] : object.variants) {
+        CanvasManager::SetObjectVar(name, key, value);
     }
     if (!object.effect.value_or("").empty()) {
-        // TODO(canvas): CanvasManager.SetEffect(name, object.effect).
+        CanvasManager::SetEffect(name, *object.effect);
     }
     if (!object.animation.value_or("").empty()) {
         PlayAnimation(name, object);
@@ -136,7 +138,7 @@ void CanvasModule::ApplyState(CommandEngine&, State& state, State& applied) {
         wanted, shown, [this](const std::string& name, const ObjectState& object) { Add(name, object); },
         [&](const std::string& name, const ObjectState& want, ObjectState& have) {
             if (want.type != have.type) {
-                // TODO(canvas): CanvasManager.RemoveObject(name).
+                CanvasManager::RemoveObject(name);
                 Add(name, want);
                 have = want;
                 rebuilt = true;
@@ -147,7 +149,7 @@ void CanvasModule::ApplyState(CommandEngine&, State& state, State& applied) {
                 have.location = want.location.Clone();
             }
             if (want.effect != have.effect) {
-                // TODO(canvas): CanvasManager.SetEffect(name, want.effect).
+                CanvasManager::SetEffect(name, want.effect.value_or(""));
                 have.effect = want.effect;
             }
             if (want.animation != have.animation) {
@@ -164,21 +166,17 @@ void CanvasModule::ApplyState(CommandEngine&, State& state, State& applied) {
             for (const auto& [key, value] : want.variants) {
                 const auto found = have.variants.find(key);
                 if (found == have.variants.end() || found->second != value) {
-                    // TODO(canvas): CanvasManager.SetObjectVar(name, key, value).
+                    CanvasManager::SetObjectVar(name, key, value);
                     have.variants[key] = value;
                 }
             }
         },
-        [](const std::string& /*back*/, const std::string& /*front*/) {
-            // TODO(canvas): CanvasManager.Reorder(back, front).
-        },
-        [](const std::string& /*name*/) {
-            // TODO(canvas): CanvasManager.RemoveObject(name).
-        });
+        [](const std::string& back, const std::string& front) { CanvasManager::Reorder(back, front); },
+        [](const std::string& name) { CanvasManager::RemoveObject(name); });
     if (rebuilt) {
         // A recreated object comes in front on the canvas, so the whole order is laid again.
         for (size_t j = 1; j < shown.list.size(); ++j) {
-            // TODO(canvas): CanvasManager.Reorder(shown.list[j - 1].first, shown.list[j].first).
+            CanvasManager::Reorder(shown.list[j - 1].first, shown.list[j].first);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "canvas/runtime/canvas_manager.h"
 #include "engine/command_engine.h"
 #include "engine/state/expressions.h"
 #include "platform/scene/component_type.h"
@@ -14,24 +15,22 @@ constexpr std::string_view POSITION_NAMES[] = {"x", "y", "scale"};
 constexpr std::string_view IGNORE_NAMES[] = {"ignore"};
 constexpr float INSTANT_SECONDS = 0.001f;
 
-// The calls on the canvas. Until it exists no object carries a character's name, and for a missing object the canvas
-// finishes a counted animation or a timed move at once, so the chains still run to their ends.
+using canvas::CanvasManager;
 
-void CanvasSetAnim(const std::string& /*name*/, const std::optional<std::string>& /*animation*/, int count,
-                   const std::function<void()>& onFinish) {
-    // TODO(canvas): CanvasManager.SetAnim(name, animation, count, 0, onFinish).
-    if (count != 0 && onFinish) {
-        onFinish();
-    }
+void CanvasSetAnim(const std::string& name, const std::optional<std::string>& animation, int count, Action onFinish) {
+    CanvasManager::SetAnim(name, animation.value_or(""), count, 0, std::move(onFinish));
 }
 
-void CanvasMove(const std::string& /*name*/, const Location& /*target*/, float /*time*/,
-                const std::function<void()>& onFinish) {
-    // TODO(canvas): CanvasManager.SetPos(name, target.GetPos(), target.scale, time, onFinish), with a target on a
-    // named object first replaced by GetObjectPosScale(target.id).
-    if (onFinish) {
-        onFinish();
+/// A move to a named object goes to where that object stands now, by coordinates.
+void CanvasMove(const std::string& name, const Location& target, float time, Action onFinish) {
+    Vec2 pos = target.GetPos();
+    float scale = target.scale;
+    if (target.id) {
+        const canvas::PosScale place = CanvasManager::GetObjectPosScale(*target.id);
+        pos = place.Pos;
+        scale = place.Scale;
     }
+    CanvasManager::SetPos(name, pos, scale, time, std::move(onFinish));
 }
 
 Json PartsJson(const Variables& parts) {
@@ -380,8 +379,17 @@ void CharacterModule::Exit(const std::string& name, State& state) {
 
 void CharacterModule::AddCharacter(const std::string& name, const CharacterState& wanted,
                                    const ImmediateState& events) {
-    // TODO(canvas): CanvasManager.AddObject(name, name), then wanted.location.Apply(name), SetObjectVar for every
-    // part, SetEffect when the effect is not empty and SetFlip(name, true) when flipped.
+    CanvasManager::AddObject(name, name);
+    wanted.location.Apply(name);
+    for (const auto& [key, value] : wanted.parts) {
+        CanvasManager::SetObjectVar(name, key, value);
+    }
+    if (!wanted.effect.value_or("").empty()) {
+        CanvasManager::SetEffect(name, *wanted.effect);
+    }
+    if (wanted.flip) {
+        CanvasManager::SetFlip(name, true);
+    }
     if (!wanted.animation.value_or("").empty() && !events.HasEventWithType(name, Event::Kind::ANIMATION)) {
         CanvasSetAnim(name, wanted.animation, wanted.animationLoop ? 0 : -1, nullptr);
     }
@@ -391,16 +399,16 @@ void CharacterModule::ModifyCharacter(const std::string& name, const CharacterSt
                                       const ImmediateState& events) {
     if (!wanted.location.Compare(shown.location, 0.001f)) {
         if (!events.HasEventWithType(name, Event::Kind::POSITION)) {
-            // TODO(canvas): wanted.location.Apply(name).
+            wanted.location.Apply(name);
         }
         shown.location = wanted.location.Clone();
     }
     if (wanted.effect != shown.effect) {
-        // TODO(canvas): CanvasManager.SetEffect(name, wanted.effect).
+        CanvasManager::SetEffect(name, wanted.effect.value_or(""));
         shown.effect = wanted.effect;
     }
     if (wanted.flip != shown.flip) {
-        // TODO(canvas): CanvasManager.SetFlip(name, wanted.flip).
+        CanvasManager::SetFlip(name, wanted.flip);
         shown.flip = wanted.flip;
     }
     if (wanted.animation != shown.animation || wanted.animationLoop != shown.animationLoop) {
@@ -413,7 +421,7 @@ void CharacterModule::ModifyCharacter(const std::string& name, const CharacterSt
     for (const auto& [key, value] : wanted.parts) {
         const auto found = shown.parts.find(key);
         if (found == shown.parts.end() || found->second != value) {
-            // TODO(canvas): CanvasManager.SetObjectVar(name, key, value).
+            CanvasManager::SetObjectVar(name, key, value);
             shown.parts[key] = value;
         }
     }
@@ -425,7 +433,7 @@ void CharacterModule::ModifyCharacter(const std::string& name, const CharacterSt
             }
         }
         for (const std::string& key : dropped) {
-            // TODO(canvas): CanvasManager.SetObjectVar(name, key, null).
+            CanvasManager::SetObjectVar(name, key, std::nullopt);
             shown.parts.erase(key);
         }
     }
@@ -442,12 +450,10 @@ void CharacterModule::ApplyState(CommandEngine&, State& state, State& applied) {
         [&](const std::string& name, const CharacterState& character, CharacterState& record) {
             ModifyCharacter(name, character, record, events);
         },
-        [](const std::string& /*back*/, const std::string& /*front*/) {
-            // TODO(canvas): CanvasManager.Reorder(back, front).
-        },
+        [](const std::string& back, const std::string& front) { CanvasManager::Reorder(back, front); },
         [&](const std::string& name) {
             if (!events.HasEventWithType(name, Event::Kind::DISAPPEAR)) {
-                // TODO(canvas): CanvasManager.RemoveObject(name).
+                CanvasManager::RemoveObject(name);
             }
         });
 
@@ -460,8 +466,7 @@ void CharacterModule::ApplyState(CommandEngine&, State& state, State& applied) {
         StartEvent(chain, 0);
     }
     for (const Speak& request : events.speak) {
-        static_cast<void>(request);
-        // TODO(canvas): CanvasManager.SetSpeak(request.target, request.voice, request.weight).
+        CanvasManager::SetSpeak(request.target, request.voice.value_or(""), request.weight);
     }
 }
 
@@ -497,7 +502,7 @@ void CharacterModule::StartEvent(const std::shared_ptr<Chain>& chain, size_t ind
             return;
         case Event::Kind::POSITION: {
             if (event.time < INSTANT_SECONDS) {
-                // TODO(canvas): event.location.Apply(name).
+                event.location.Apply(name);
                 continuation();
                 return;
             }
@@ -513,7 +518,7 @@ void CharacterModule::StartEvent(const std::shared_ptr<Chain>& chain, size_t ind
             return;
         }
         case Event::Kind::DISAPPEAR:
-            // TODO(canvas): CanvasManager.RemoveObject(name).
+            CanvasManager::RemoveObject(name);
             RemoveFromWait(name);
             return;
     }

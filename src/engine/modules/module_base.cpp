@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "canvas/runtime/canvas_manager.h"
 #include "engine/command_thread.h"
 #include "foundation/screen_util.h"
 #include "platform/core/text.h"
@@ -161,10 +162,20 @@ bool Location::Compare(const Location& other, float eps) const {
     return std::abs(x - other.x) < eps && std::abs(y - other.y) < eps && std::abs(scale - other.scale) < eps;
 }
 
-Location Location::LocationFromId(const std::string& /*id*/) {
-    // TODO(canvas): read CanvasManager.GetObjectPosScale(id) and the canvas design size. Until the canvas exists
-    // every name is unknown to it, and an unknown name stands at 0, 0 with scale and influence 1.
-    return Framing(Vec2(0.0f), 1.0f, 1.0f, Vec2(0.0f));
+void Location::Apply(const std::string& objectName) const {
+    if (id.value_or("").empty()) {
+        canvas::CanvasManager::SetPos(objectName, GetPos(), scale);
+    } else {
+        canvas::CanvasManager::SetPos(objectName, *id);
+    }
+}
+
+Location Location::LocationFromId(const std::string& id) {
+    // A name that the canvas does not know stands at 0, 0 with scale and influence 1.
+    const canvas::PosScale place = canvas::CanvasManager::GetObjectPosScale(id);
+    const Vec2 design(static_cast<float>(canvas::CanvasManager::Width()),
+                      static_cast<float>(canvas::CanvasManager::Height()));
+    return Framing(place.Pos, place.Scale, place.Influence, design);
 }
 
 Location Location::Framing(Vec2 position, float scale, float influence, Vec2 designSize) {

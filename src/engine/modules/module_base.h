@@ -81,6 +81,8 @@ struct Location {
     Vec2 GetPos() const { return id ? Vec2(0.0f) : Vec2(x, y); }
     /// A location with only the id, or only the coordinates.
     Location Clone() const;
+    /// Places the canvas object of that name here at once: on the named object or node, or at the coordinates.
+    void Apply(const std::string& objectName) const;
     /// "x", "y", "scale" or "posID"; answers false, changing nothing, for any other key.
     bool ParseKey(std::string_view key, std::string_view value);
     /// Both named alike, or coordinates each strictly within `eps`.

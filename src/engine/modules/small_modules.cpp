@@ -1,5 +1,6 @@
 #include "engine/modules/small_modules.h"
 
+#include "canvas/stage/camera_manager.h"
 #include "content/resources/resources_provider.h"
 #include "engine/command_engine.h"
 #include "platform/core/log.h"
@@ -84,7 +85,7 @@ void VideoModule::ApplyState(CommandEngine&, State& state, State& applied) {
     shown = wanted;
     if (!wanted || wanted->empty()) {
         m_playingPath = "";
-        // TODO(canvas): CameraManager.StopVideo().
+        canvas::CameraManager::StopVideo();
         return;
     }
     std::string path;
@@ -95,7 +96,7 @@ void VideoModule::ApplyState(CommandEngine&, State& state, State& applied) {
         path = "file://" + path;
     }
     m_playingPath = path;
-    // TODO(canvas): CameraManager.Video(path) on the character camera's player.
+    canvas::CameraManager::Video(path);
 }
 
 void VideoModule::StateFromJSON(const Json& json, State& state) {

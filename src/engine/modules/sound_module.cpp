@@ -1,9 +1,23 @@
 #include "engine/modules/sound_module.h"
 
+#include "content/audio/audio_manager.h"
 #include "foundation/formats/json_helper.h"
 #include "platform/scene/component_type.h"
 
 namespace quillora::engine {
+namespace {
+
+using content::AudioManager;
+using GroupType = AudioManager::GroupType;
+
+GroupType GroupNamed(std::string_view group) {
+    if (group == "BGM") {
+        return GroupType::BGM;
+    }
+    return group == "VOICE" ? GroupType::VOICE : GroupType::SFX;
+}
+
+}  // namespace
 
 Json SoundModule::PermanentState::ToJson() const {
     return Json::Map({{"bgm", bgm}, {"bgmLoop", bgmLoop}, {"ambient", ambient}, {"bgmFadeTime", bgmFadeTime}});
@@ -61,16 +75,45 @@ bool SoundModule::ApplyCommandToState(std::string_view name, Args args, State& s
     return true;
 }
 
+void SoundModule::Init() {
+    const auto make = [](std::unique_ptr<content::SharedSounds>& cache, int count) {
+        if (!cache) {
+            cache = std::make_unique<content::SharedSounds>();
+            cache->SetLimitCount(count);
+        }
+    };
+    make(m_sharedBgm, BGM_CACHE_COUNT);
+    make(m_sharedSfx, SFX_CACHE_COUNT);
+    make(m_sharedVoices, VOICES_COUNT);
+}
+
+content::SharedSounds& SoundModule::CacheFor(std::string_view group, std::string_view channel) {
+    Init();
+    if (group == "VOICE") {
+        return *m_sharedVoices;
+    }
+    return channel == SE_CHANNEL ? *m_sharedSfx : *m_sharedBgm;
+}
+
 void SoundModule::Play(std::string_view group, std::string_view channel, const std::string& clip,
                        ChannelCall::Kind kind, float fade) {
-    // TODO(content): load the clip through the module's SharedSounds cache (music and ambience share one of
-    // BGM_CACHE_COUNT clips, effects SFX_CACHE_COUNT, voices VOICES_COUNT) and AudioManager.Play it, REPEAT or ADD.
-    // A clip that does not load stops a music or ambient channel and skips a voice or effect.
+    // An evicted clip plays on: the channel holds it.
+    const std::shared_ptr<const AudioClip> loaded = CacheFor(group, channel).Load(clip);
+    if (!loaded) {
+        // What does not load is silence: the music and the ambience stop, a voice or an effect is skipped.
+        if (kind == ChannelCall::Kind::PLAY_REPEAT) {
+            Stop(group, channel, fade);
+        }
+        return;
+    }
+    AudioManager::Play(loaded, std::string(channel),
+                       kind == ChannelCall::Kind::ADD ? AudioManager::PlayMode::ADD : AudioManager::PlayMode::REPEAT,
+                       GroupNamed(group), fade);
     m_calls.push_back({kind, std::string(group), channel, clip, fade});
 }
 
 void SoundModule::Stop(std::string_view group, std::string_view channel, float fade) {
-    // TODO(content): AudioManager.Stop(group, channel, fade).
+    AudioManager::Stop(GroupNamed(group), channel, fade);
     m_calls.push_back({ChannelCall::Kind::STOP, std::string(group), channel, "", fade});
 }
 

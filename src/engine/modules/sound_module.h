@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "content/cache/shared_sounds.h"
 #include "engine/modules/module_base.h"
 
 namespace quillora::engine {
@@ -56,16 +58,22 @@ public:
     bool ApplyCommandToState(std::string_view name, Args args, State& state, CommandEngine& engine) override;
     void ApplyState(CommandEngine& engine, State& state, State& applied) override;
     void StateFromJSON(const Json& json, State& state) override;
+    /// Makes the clip caches that are still missing; later calls keep them.
+    void Init() override;
 
-    /// The channel calls of the last application, in order.
+    /// The channel calls that the last application made on the audio groups, in order.
     const std::vector<ChannelCall>& LastCalls() const { return m_calls; }
 
 private:
     void Play(std::string_view group, std::string_view channel, const std::string& clip, ChannelCall::Kind kind,
               float fade);
     void Stop(std::string_view group, std::string_view channel, float fade);
+    content::SharedSounds& CacheFor(std::string_view group, std::string_view channel);
 
     std::vector<ChannelCall> m_calls;
+    std::unique_ptr<content::SharedSounds> m_sharedBgm;
+    std::unique_ptr<content::SharedSounds> m_sharedSfx;
+    std::unique_ptr<content::SharedSounds> m_sharedVoices;
 };
 
 }  // namespace quillora::engine

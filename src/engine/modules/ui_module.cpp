@@ -1,5 +1,6 @@
 #include "engine/modules/ui_module.h"
 
+#include "canvas/stage/camera_manager.h"
 #include "content/resources/resources_provider.h"
 #include "engine/command_engine.h"
 #include "platform/codec/xml.h"
@@ -182,7 +183,11 @@ void UIModule::ApplyState(CommandEngine& engine, State& state, State& applied) {
         story->Flash(events.flashColor);
     }
     if (events.quake) {
-        // TODO(canvas): CameraManager.Quake(duration, type, strength) on the background camera.
+        using canvas::CameraManager;
+        CameraManager::Quake(events.quake->duration,
+                             events.quake->type == QuakeType::PORTRAIT ? CameraManager::QUAKE_TYPE::PORTRAIT
+                                                                       : CameraManager::QUAKE_TYPE::HORIZONTAL,
+                             events.quake->strength);
     }
     if (events.restartTextAnimation && story) {
         story->RestartTextAnimation();

@@ -1,0 +1,137 @@
+#include "canvas/canvas_fixture.h"
+#include "canvas/figures/figure_renderer.h"
+#include "canvas/runtime/slot_tags.h"
+#include "canvas/stage/stage_helpers.h"
+#include "platform/device/synthetic_input.h"
+#include "platform/media/sound/audio_clip.h"
+#include "platform/render/components/particle_system.h"
+#include "platform/render/components/sprite_renderer.h"
+#include "platform/render/components/text_mesh.h"
+
+namespace quillora::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+class KindsTest : public CanvasTest {
+protected:
+    template <class T>
+    static size_t CountOf() {
+        return FindComponents<T>().size();
+    }
+};
+
+TEST_F(KindsTest, AChangedVariableReplacesTheVisualOfItsNodeAndTheTextOfItsMesh) {
+    ASSERT_TRUE(LoadScene(R"(<node name="card" layer="middle" x="360" y="640">
+        <image name="face" w="300" h="300" r="0" g="0.5" b="0"/>
+        <text name="caption" text="Hello" size="40" y="-300"/><text name="silent" size="0" text="x"/></node>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("card", "card"));
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    EXPECT_EQ(CountOf<SpriteRenderer>(), 1U);
+    ASSERT_EQ(CountOf<TextMesh>(), 1U) << "a text of size 0 draws nothing";
+    EXPECT_EQ(FindComponent<TextMesh>()->text, "Hello");
+
+    CanvasManager::SetObjectVar("card", "face", "changed");
+    CanvasManager::SetObjectVar("card", "caption", "Goodbye");
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    EXPECT_EQ(CountOf<SpriteRenderer>(), 1U) << "the earlier picture is released first";
+    ASSERT_EQ(CountOf<TextMesh>(), 1U);
+    EXPECT_EQ(FindComponent<TextMesh>()->text, "Goodbye");
+    const Bitmap screen = Screenshot("canvas_text");
+    EXPECT_THAT(At(screen, {360, 640}), IsColor("#008000", 3));
+    int bright = 0;
+    for (int x = 0; x < screen.Width(); ++x) {
+        for (int y = 0; y < static_cast<int>(ScreenOf({0, 500}).y); ++y) {
+            bright += screen.At(x, y).r > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 20) << "the caption is drawn below the picture";
+}
+
+TEST_F(KindsTest, TagsInANestedSubtreeReachAFigureBuiltBeforeThemAndNotOneAfter) {
+    ASSERT_TRUE(LoadScene(R"(<node name="Pip" layer="middle" x="360" y="300" scale="2">
+        <node><dragonbones path="figures/pip/pip_ske.json" armature="pip"/>
+          <node><dragonbonestags tags="eyes:closed"/></node></node>
+        <dragonbonestags tags="mouth:"/>
+        <node><dragonbones path="figures/pip/pip_ske.json" armature="pip" x="-100"/></node></node>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("Pip", "Pip"));
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    const Bitmap screen = Screenshot("canvas_nested_tags");
+    EXPECT_THAT(At(screen, {320, 828}), IsColor("#F4ECD8", 24)) << "closed eyes on the first figure";
+    EXPECT_THAT(At(screen, {360, 744}), IsColor("#F4ECD8", 24)) << "no mouth on it either, so the face shows";
+    EXPECT_THAT(At(screen, {120, 828}), IsColor("#141C33", 24)) << "the later figure keeps its open eyes";
+    EXPECT_THAT(At(screen, {160, 744}), IsColor("#F08020", 24)) << "and its mouth";
+}
+
+TEST(SlotTags, ReadKeysAndValuesInOrder) {
+    EXPECT_THAT(canvas::ParseSlotTags("eye:open,half,mouth:smile"),
+                ElementsAre(Pair("eye", ElementsAre("open", "half")), Pair("mouth", ElementsAre("smile"))));
+    EXPECT_THAT(canvas::ParseSlotTags("a,,b,:x"), ElementsAre(Pair("tag", ElementsAre("a", "b"))));
+    EXPECT_THAT(canvas::ParseSlotTags("eye:,eye:closed,hat:"),
+                ElementsAre(Pair("eye", ElementsAre("closed")), Pair("hat", testing::IsEmpty())));
+}
+
+TEST_F(KindsTest, ScreenFitCoversFitsOrAlignsASpriteWithTheScreen) {
+    // The main camera shows 10 units high on a screen of aspect 9 : 16.
+    using Fit = canvas::ScreenFit;
+    const struct {
+        Fit::FitType type;
+        Fit::Y_Pivot pivot;
+        Vec2 scale;
+        float y;
+    } cases[] = {
+        {Fit::FitType::NOBORDER, Fit::Y_Pivot::CENTER, Vec2(10.0f / 1080), 0.0f},
+        {Fit::FitType::SHOWALL, Fit::Y_Pivot::BOTTOM, Vec2(10.0f * 0.5625f / 1920),
+         -(10.0f - 1080 * 10.0f * 0.5625f / 1920) / 2},
+        {Fit::FitType::EXACTFIT, Fit::Y_Pivot::TOP, {10.0f * 0.5625f / 1920, 10.0f / 1080}, 0.0f},
+    };
+    for (const auto& [type, pivot, scale, y] : cases) {
+        Object& object = Object::Create("Backdrop");
+        object.AddComponent<SpriteRenderer>().sprite =
+            Sprite::Create(Texture::FromBitmap(Bitmap(1920, 1080)), Vec2(0.5f), 1.0f);
+        auto& fit = object.AddComponent<Fit>();
+        fit.Type = type;
+        fit.yPivot = pivot;
+        fit.Fit();
+        EXPECT_NEAR(object.LocalScale().x, scale.x, 1e-6f);
+        EXPECT_NEAR(object.LocalScale().y, scale.y, 1e-6f);
+        EXPECT_NEAR(object.LocalPosition().y, y, 1e-4f);
+    }
+}
+
+TEST_F(KindsTest, AnimationEventsSendMessagesAndRepeatSounds) {
+    Object& target = Object::Create("Target");
+    auto& events = Object::Create("Events").AddComponent<canvas::AnimationEvents>();
+    events.SFXs = {AudioClip::FromSamples("chime", std::vector<float>(200, 0.1f))};
+    events.CallFunc("Target;Fit");
+    events.CallFunc("Nobody;Fit;1");
+    EXPECT_TRUE(log.Contains("goName:Nobody functionName:Fit param:1"));
+    (void)target;
+
+    EXPECT_THROW(events.PlaySound("chime;two"), Error);
+    events.PlaySound("chime;3;0.5");
+    EXPECT_TRUE(log.Contains("clip:chime - amount:3 - time:0.5"));
+    events.PlaySound("missing");
+    EXPECT_TRUE(log.Contains("clip:missing - amount:1 - time:1"));
+}
+
+TEST_F(KindsTest, TouchParticlesThrowSparksWhereThePointerGoesDownAndClearThemAway) {
+    auto& touch = Object::Create("Touch").AddComponent<canvas::TouchParticles>();
+    touch.myCanvas = CameraManager::GetCamera(CameraManager::CAMERA_TYPE::FOREGROUND);
+    touch.particlesAsset = Template::LoadResource("Prefabs/Canvas/TouchSparkle");
+    ASSERT_TRUE(touch.particlesAsset);
+    SyntheticInput::PressPointer({90, 160});
+    RunFrames(2);
+    SyntheticInput::ReleasePointer({90, 160});
+    ASSERT_EQ(CountOf<ParticleSystem>(), 1U);
+    EXPECT_NEAR(FindComponent<ParticleSystem>()->Owner().Position().x, 0.0f, 0.05f) << "the middle of the screen";
+    RunSeconds(1.0);
+    EXPECT_EQ(CountOf<ParticleSystem>(), 0U);
+}
+
+}  // namespace
+}  // namespace quillora::test

@@ -1,0 +1,162 @@
+#include "canvas/canvas_fixture.h"
+#include "platform/device/synthetic_input.h"
+#include "platform/device/window.h"
+
+namespace quillora::test {
+namespace {
+
+class LayersTest : public CanvasTest {
+protected:
+    /// A blue sky that never moves, green hills at half the camera's pace and a red post that follows it fully.
+    void LoadParallax() {
+        AddFile("parallax.xml", R"(<canvas w="720" h="1280">
+            <layer name="near" camera="character" influence="1"/>
+            <layer name="sky" camera="background" influence="0"/>
+            <layer name="hills" camera="background" influence="0.5"/>
+            <layer name="Sky" camera="Background"/>
+            <node name="view">
+              <image layer="sky" x="360" y="640" w="720" h="1280" r="0" g="0" b="1"/>
+              <image layer="hills" x="360" y="400" w="200" h="200" r="0" g="1" b="0"/>
+              <image layer="near" x="360" y="400" w="100" h="100" r="1" g="0" b="0"/>
+              <image layer="Sky" x="100" y="100" w="100" h="100"/>
+            </node></canvas>)");
+        ASSERT_TRUE(CanvasManager::Load("parallax.xml"));
+        ASSERT_TRUE(CanvasManager::AddObject("view", "view"));
+        CanvasManager::ApplyLoad();
+    }
+
+    static void ExpectParallax(const Bitmap& screen, float screenShift) {
+        const auto at = [&](Vec2 canvas) {
+            const Vec2 pixel = ScreenOf(canvas) + Vec2(screenShift, 0.0f);
+            return screen.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        };
+        // At zoom 1.5 a layer of influence k shows p at (1 + 0.5 k) p - k (100, 0).
+        EXPECT_THAT(at({440, 600}), IsColor("#FF0000")) << "the post, in front of the hills";
+        EXPECT_THAT(at({300, 420}), IsColor("#00FF00")) << "the hills, moved and zoomed half as much";
+        EXPECT_THAT(at({510, 390}), IsColor("#00FF00"));
+        EXPECT_THAT(at({250, 380}), IsColor("#0000FF")) << "the sky, which stays";
+        EXPECT_THAT(at({100, 100}), IsColor("#0000FF")) << "a layer of an unknown camera is not made";
+    }
+};
+
+TEST_F(LayersTest, ACameraMoveShiftsAndZoomsEachLayerByItsInfluenceAlsoAfterAResize) {
+    LoadParallax();
+    ASSERT_EQ(CanvasManager::State().layers.size(), 3U);
+    EXPECT_EQ(CanvasManager::State().layers[2]->Name(), "near") << "background layers first";
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360, 400}), IsColor("#FF0000"));
+
+    CanvasManager::SetCameraPos({100, 0});
+    CanvasManager::SetCameraScale(1.5f);
+    EXPECT_EQ(CanvasManager::CameraPos(), Vec2(100, 0));
+    RunFrames(1);
+    ExpectParallax(Screenshot("canvas_parallax"), 0.0f);
+
+    // A wider screen shows more at the sides, as layers are fitted by their height.
+    Shared<Window>().Resize(240, 320);
+    RunFrames(1);
+    ExpectParallax(Screenshot("canvas_parallax_wide"), 30.0f);
+    EXPECT_EQ(CanvasManager::ScreenToCanvas({120, 160}), Vec2(360, 640));
+}
+
+TEST_F(LayersTest, LaterObjectsAndLayersDrawInFrontAndReorderMovesThem) {
+    ASSERT_TRUE(LoadScene(R"(<node name="box"><image layer="middle" x="360" y="640" w="400" h="400"/></node>)"));
+    for (const char* name : {"a", "b", "c", "d"}) {
+        ASSERT_TRUE(CanvasManager::AddObject(name, "box"));
+    }
+    const auto order = [] {
+        std::string names;
+        for (const auto& object : CanvasManager::State().objects) {
+            names += object->ObjectName();
+        }
+        return names;
+    };
+    const auto& layers = CanvasManager::State().layers;
+    EXPECT_EQ(layers[2]->ZOrder(), -8.0f) << "three layers and four objects";
+    EXPECT_EQ(CanvasManager::GetObject("d")->ZOrder(), -3.0f);
+
+    const struct {
+        const char* back;
+        const char* front;
+        const char* order;
+    } moves[] = {{"d", "b", "acdb"}, {"a", "c", "acdb"}, {"x", "a", "cdba"}, {"d", "x", "dcba"}, {"x", "y", "dcba"}};
+    for (const auto& [back, front, expected] : moves) {
+        CanvasManager::Reorder(back, front);
+        EXPECT_EQ(order(), expected) << back << " " << front;
+    }
+
+    CanvasManager::SetColor("a", {1, 0, 0, 1});
+    CanvasManager::SetColor("b", {0, 1, 0, 1});
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360, 640}), IsColor("#FF0000")) << "a is last, so in front";
+    CanvasManager::Reorder("a", "b");
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360, 640}), IsColor("#00FF00"));
+    EXPECT_THAT(CanvasManager::GetObject("b")->Children()[0]->ZOrder(), -0.5f)
+        << "a child between its object and the next";
+}
+
+TEST_F(LayersTest, OperationsOnAbsentObjectsAnswerFalseAndStillCallBack) {
+    ASSERT_TRUE(LoadScene(
+        R"(<node name="thing" x="10" y="20" scale="2" layer="middle"><anchor name="tip" x="5" y="5" scale="3"/>
+        </node><anchor name="spot" x="70" y="80" scale="0.5" layer="back"/>)"));
+    int called = 0;
+    const auto count = [&] { ++called; };
+    EXPECT_FALSE(CanvasManager::SetAnim("none", "wave", 0, 0, count));
+    EXPECT_EQ(called, 0) << "a loop never ends, so nobody waits for it";
+    EXPECT_FALSE(CanvasManager::SetAnim("none", "wave", 1, 0, count));
+    EXPECT_FALSE(CanvasManager::SetPos("none", {1, 1}, 1.0f, 2.0f, count));
+    EXPECT_EQ(called, 2);
+    EXPECT_FALSE(CanvasManager::SetObjectVar("none", "v", "x"));
+    EXPECT_FALSE(CanvasManager::SetFlip("none", true));
+    EXPECT_FALSE(CanvasManager::AddObject("", "thing"));
+    EXPECT_FALSE(CanvasManager::AddObject("x", "nothing"));
+
+    ASSERT_TRUE(CanvasManager::AddObject("a", "thing"));
+    CanvasObject* first = CanvasManager::GetObject("a");
+    EXPECT_TRUE(CanvasManager::AddObject("a", "thing"));
+    EXPECT_EQ(CanvasManager::GetObject("a"), first) << "the same type keeps the object";
+    EXPECT_TRUE(CanvasManager::RemoveObject("a"));
+    EXPECT_FALSE(CanvasManager::SetObjectVar("a", "v", "x")) << "waiting for removal";
+    EXPECT_TRUE(CanvasManager::AddObject("a", "thing"));
+    EXPECT_EQ(CanvasManager::State().objects.size(), 1U);
+
+    CanvasManager::SetPos("a", {100, 0}, 1.0f);
+    const canvas::PosScale tip = CanvasManager::GetObjectPosScale("a.tip");
+    EXPECT_EQ(tip.Pos, Vec2(100 + 10 + 5 * 2, 20 + 5 * 2));
+    EXPECT_FLOAT_EQ(tip.Scale, 6.0f);
+    EXPECT_EQ(CanvasManager::GetObjectPosScale("a.none").Pos, Vec2(100, 0));
+    const canvas::PosScale spot = CanvasManager::GetObjectPosScale("spot.ignored");
+    EXPECT_EQ(spot.Pos, Vec2(70, 80));
+    EXPECT_FLOAT_EQ(spot.Influence, 0.5f);
+    EXPECT_FLOAT_EQ(CanvasManager::GetObjectPosScale(".spot").Scale, 1.0f) << "looked up whole";
+    ASSERT_TRUE(CanvasManager::SetPos("a", "spot"));
+    EXPECT_EQ(CanvasManager::GetObjectPosScale("a").Pos, Vec2(70, 80));
+
+    int moved = 0;
+    CanvasManager::SetPos("a", {0, 0}, 1.0f, 0.0005f, [&] { ++moved; });
+    EXPECT_EQ(moved, 1) << "a move too short to see ends at once";
+}
+
+TEST_F(LayersTest, ATimedMoveScalesByEqualRatiosAndATapEndsIt) {
+    ASSERT_TRUE(LoadScene(R"(<node name="thing"/>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("a", "thing"));
+    CanvasManager::SetPos("a", {0, 0}, 1.0f);
+    CanvasManager::SetPos("a", {100, 0}, 4.0f, 2.0f, {});
+    // Sixty frames are 960 ms to the canvas, which counts whole milliseconds of each.
+    RunSeconds(1.0);
+    const canvas::PosScale half = CanvasManager::GetObjectPosScale("a");
+    EXPECT_NEAR(half.Scale, std::pow(4.0f, 0.48f), 0.001f);
+    EXPECT_NEAR(half.Pos.x, 48.0f, 0.01f);
+
+    CanvasManager::SetPos("a", {0, 0}, 0.0f, 1.0f, {});
+    RunSeconds(0.5);
+    EXPECT_NEAR(CanvasManager::GetObjectPosScale("a").Scale, half.Scale * (1.0f - 0.48f), 0.01f)
+        << "towards nothing in a straight line";
+    CanvasManager::FinishAnimations();
+    EXPECT_FLOAT_EQ(CanvasManager::GetObjectPosScale("a").Scale, 0.0f);
+    EXPECT_EQ(CanvasManager::GetObjectPosScale("a").Pos, Vec2(0, 0));
+}
+
+}  // namespace
+}  // namespace quillora::test

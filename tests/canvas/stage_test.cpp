@@ -1,0 +1,150 @@
+#include "canvas/canvas_fixture.h"
+#include "platform/device/synthetic_input.h"
+#include "platform/render/components/mesh_renderer.h"
+
+namespace quillora::test {
+namespace {
+
+class StageTest : public CanvasTest {
+protected:
+    /// A sky-blue backdrop, and a red character on the layer in front of it.
+    void ShowBackdropAndCharacter() {
+        ASSERT_TRUE(
+            LoadScene(R"(<node name="bg" layer="back"><image x="720" y="1280" w="1440" h="2560" r="0.2" g="0.4" b="1"/>
+            <image x="360" y="1100" w="720" h="40" r="1" g="1" b="1"/></node>
+            <node name="hero" layer="middle"><image x="360" y="300" w="200" h="200" r="1" g="0" b="0"/></node>)"));
+        ASSERT_TRUE(CanvasManager::AddObject("bg", "bg"));
+        ASSERT_TRUE(CanvasManager::AddObject("hero", "hero"));
+        CanvasManager::ApplyLoad();
+        RunFrames(1);
+    }
+
+    static Handle<Camera> Background() { return CameraManager::GetCamera(CameraManager::CAMERA_TYPE::BACKGROUND); }
+};
+
+TEST_F(StageTest, BackgroundSepiaLeavesCharactersColoured) {
+    ShowBackdropAndCharacter();
+    EXPECT_THAT(At(CaptureScreen(), {100, 900}), IsColor("#3366FF"));
+
+    CameraManager::EffectOn(CameraManager::CAMERA_TYPE::BACKGROUND, CameraManager::EFFECT_TYPE::SEPIA, true);
+    CameraManager::EffectOn(CameraManager::CAMERA_TYPE::OVERALL, CameraManager::EFFECT_TYPE::GRAY, true);
+    RunFrames(1);
+    const Bitmap sepia = Screenshot("canvas_sepia");
+    const Pixel backdrop = At(sepia, {100, 900});
+    EXPECT_GT(backdrop.r, backdrop.g);
+    EXPECT_GT(backdrop.g, backdrop.b) << "warm tones";
+    EXPECT_THAT(At(sepia, {360, 300}), IsColor("#FF0000")) << "the character camera has no effect";
+
+    CameraManager::EffectOn(CameraManager::CAMERA_TYPE::CHARACTER, CameraManager::EFFECT_TYPE::GRAY, false);
+    CameraManager::EffectOn(CameraManager::CAMERA_TYPE::BACKGROUND, CameraManager::EFFECT_TYPE::NORMAL, false);
+    RunFrames(1);
+    const Bitmap grey = CaptureScreen();
+    EXPECT_THAT(At(grey, {100, 900}), IsColor("#3366FF"));
+    const Pixel hero = At(grey, {360, 300});
+    EXPECT_EQ(hero.r, hero.b);
+    EXPECT_EQ(hero.g, hero.b);
+}
+
+TEST_F(StageTest, AQuakeShakesTheBackgroundVerticallyAndReturnsToRest) {
+    ShowBackdropAndCharacter();
+    const Vec3 rest = Background()->Owner().LocalPosition();
+    const Bitmap before = CaptureScreen();
+
+    CameraManager::Quake(0.5f, CameraManager::QUAKE_TYPE::PORTRAIT, 0.4f);
+    CameraManager::Quake(0.3f, CameraManager::QUAKE_TYPE::PORTRAIT, 0.4f);
+    bool shaken = false;
+    for (int frame = 0; frame < 20; ++frame) {
+        RunFrames(1);
+        const Vec3 now = Background()->Owner().LocalPosition();
+        EXPECT_EQ(now.x, rest.x) << "a portrait quake moves only up and down";
+        const Bitmap screen = CaptureScreen();
+        shaken = shaken || At(screen, {360, 1125}) != At(before, {360, 1125});
+        EXPECT_THAT(At(screen, {360, 300}), IsColor("#FF0000")) << "characters stay";
+    }
+    EXPECT_TRUE(shaken);
+    RunSeconds(0.5);
+    EXPECT_EQ(Background()->Owner().LocalPosition(), rest);
+    EXPECT_EQ(At(CaptureScreen(), {360, 1125}), At(before, {360, 1125}));
+}
+
+TEST_F(StageTest, ASeparateAlphaVideoShowsWhatIsBehindIt) {
+    ASSERT_TRUE(
+        LoadScene(R"(<node name="bg" layer="back"><image x="720" y="1280" w="1440" h="2560" r="0" g="0" b="1"/></node>
+        <node name="film" layer="middle"><video path="separate_alpha.mp4" x="360" y="640" w="400" h="400"
+          separateAlpha="true" loop="true"/></node>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("bg", "bg"));
+    ASSERT_TRUE(CanvasManager::AddObject("film", "film"));
+    CanvasManager::ApplyLoad();
+    ASSERT_TRUE(RunUntil([] { return !FindComponents<MeshRenderer>().empty(); }, 10.0));
+    RunFrames(2);
+    const Bitmap screen = Screenshot("canvas_separate_alpha");
+    EXPECT_THAT(At(screen, {260, 640}), IsColor("#FF0000", 24)) << "the opaque half";
+    EXPECT_THAT(At(screen, {460, 640}), IsColor("#0000FF", 24)) << "the clear half shows the backdrop";
+    RunSeconds(1.5);
+    EXPECT_THAT(At(CaptureScreen(), {260, 640}), IsColor("#FF0000", 24)) << "it loops";
+}
+
+TEST_F(StageTest, AFullScreenVideoPlaysOnTheCharacterCameraUntilItsEnd) {
+    ShowBackdropAndCharacter();
+    CameraManager::Video(Fixture("media/colours.mp4").string());
+    ASSERT_TRUE(RunUntil([] { return CameraManager::Instance()->charCamVideo->IsPlaying(); }, 10.0));
+    RunFrames(2);
+    EXPECT_THAT(CaptureScreen().At(90, 200), IsColor("#FF0000", 40)) << "the first half second is red";
+    RunSeconds(0.6);
+    EXPECT_THAT(Screenshot("canvas_camera_video").At(90, 200), IsColor("#0000FF", 40)) << "then blue";
+    ASSERT_TRUE(RunUntil([] { return !CameraManager::Instance()->charCamVideo->IsPlaying(); }, 5.0));
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360, 300}), IsColor("#FF0000")) << "the stage shows again";
+    EXPECT_THAT(At(CaptureScreen(), {100, 900}), IsColor("#3366FF"));
+}
+
+TEST_F(StageTest, AChoiceIgnoresATransparentCornerAndTakesAnOpaquePixelOfAFlippedZoomedImage) {
+    ASSERT_TRUE(LoadScene(R"(<node name="wall" layer="back"><image x="720" y="1280" w="1440" h="2560"/></node>
+        <node name="sign" layer="middle"><image path="art/sign.png" w="200" h="200" a="0"/></node>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("wall", "wall"));
+    ASSERT_TRUE(CanvasManager::AddObject("sign", "sign"));
+    CanvasManager::SetPos("sign", Vec2(360, 640));
+    CanvasManager::SetFlip("sign", true);
+    CanvasManager::SetCameraScale(1.5f);
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    // Zoomed by 1.5 about the bottom left, the sign covers canvas x 390 to 690; flipped, its opaque half is the right.
+    const Vec2 opaque = ScreenOf({620, 960});
+    const Vec2 clear = ScreenOf({460, 960});
+    EXPECT_EQ(CanvasManager::HitTest(opaque), "sign") << "also drawn with an alpha of 0";
+    EXPECT_EQ(CanvasManager::HitTest(clear), "wall");
+    EXPECT_EQ(CanvasManager::HitTest({-5, 10}), std::nullopt);
+
+    CanvasManager::ShowObject("sign", false);
+    SyntheticInput::PressPointer(opaque);
+    RunFrames(1);
+    EXPECT_EQ(CanvasManager::HitTest(), "sign") << "a hidden picture is still a hot spot";
+    SyntheticInput::ReleasePointer(opaque);
+}
+
+TEST_F(StageTest, TheSampleStageLoadsWithItsPlacesAndCast) {
+    ASSERT_TRUE(CanvasManager::Load("scenes/stage.xml"));
+    for (const char* name : {"ferry", "Mira", "Rowan", "Odile"}) {
+        ASSERT_TRUE(CanvasManager::AddObject(name, name)) << name;
+    }
+    CanvasManager::SetPos("Mira", "left");
+    CanvasManager::SetPos("Rowan", "right");
+    CanvasManager::SetPos("Odile", "centre");
+    CanvasManager::SetObjectVar("Odile", "style", "shawl");
+    CanvasManager::SetObjectVar("Mira", "expression", "smile");
+    CanvasManager::SetObjectVar("ferry", "light", "on");
+    RunSeconds(0.5);
+    const Bitmap screen = Screenshot("canvas_sample_stage");
+    int lit = 0;
+    for (int y = 0; y < screen.Height(); y += 4) {
+        for (int x = 0; x < screen.Width(); x += 4) {
+            lit += screen.At(x, y).r + screen.At(x, y).g + screen.At(x, y).b > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, screen.Width() * screen.Height() / 32) << "most of the screen shows the place";
+    EXPECT_TRUE(CanvasManager::GetObject("Mira")->Children()[0]->Children()[0]->DragonBones());
+    EXPECT_TRUE(CanvasManager::GetObject("Odile")->Children()[0]->Children()[0]->Spine());
+}
+
+}  // namespace
+}  // namespace quillora::test
