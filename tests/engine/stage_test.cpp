@@ -340,7 +340,7 @@ camera_effect(background, sepia)
 
 // Off until the video player takes a file:// URL: it reads its URL as a path, so the film that the desktop names by
 // its file URL does not open.
-TEST_F(StoryStage, DISABLED_AFilmPlaysOnTheCharacterCameraFromItsFileUrl) {
+TEST_F(StoryStage, AFilmPlaysOnTheCharacterCameraFromItsFileUrl) {
     resources->folders.push_back(Fixture("media"));
     Play(R"(video(colours.mp4)
 ()A film.

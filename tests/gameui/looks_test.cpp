@@ -36,15 +36,6 @@ void PrintTo(const Look& look, std::ostream* out) {
 class GameLooks : public GameUiTest, public testing::WithParamInterface<Look> {
 protected:
     GameLooks() {
-        // TODO(data): the localiser is to reach the platform's labels itself; until it does, this test shows it how.
-        data::LocalizableWidgets& widgets = Shared<data::LocalizableWidgets>();
-        widgets.labelText = [](const Component& component) -> std::optional<std::string> {
-            const auto* text = dynamic_cast<const Text*>(&component);
-            return text ? std::optional(text->GetText()) : std::nullopt;
-        };
-        widgets.setLabelText = [](Component& component, const std::string& value) {
-            static_cast<Text&>(component).SetText(value);
-        };
         auto letter = std::make_shared<data::LocalProductMasterData>();
         letter->ID = 7;
         letter->Key = "open_the_letter";

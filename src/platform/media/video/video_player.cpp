@@ -6,6 +6,8 @@
 #include "platform/media/sample_queue.h"
 #include "platform/media/sound/audio_source.h"
 #include "platform/media/video/video_decoder.h"
+#include "platform/net/url.h"
+#include "platform/net/url.h"
 #include "platform/render/camera.h"
 #include "platform/render/components/sprite_renderer.h"
 #include "platform/render/sprite.h"
@@ -171,7 +173,8 @@ bool VideoPlayer::StartDecoder() {
             return false;
         }
     } else if (!m_url.empty()) {
-        file = Path(m_url);
+        // A plain path, or a "file://" URL, which is how the story hands over a film it has downloaded.
+        file = Path(LocalPathOf(m_url));
     } else if (!m_clip) {
         Fail(fmt::format("{}: the video player has nothing to play", Owner().Name()));
         return false;
