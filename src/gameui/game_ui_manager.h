@@ -38,6 +38,9 @@ public:
     engine::CommandEngine* Engine() const { return m_engine.Get(); }
 
     void Activate(bool value) override;
+    /// Unlike the lobby's host, the story's takes a number it does not know like the end of a lower modal: the top one
+    /// is shown and resumed again.
+    void HideModal(int order) override { Unstack(order); }
     /// Loads whichever of the text box, HUD, loading and fade windows is missing.
     void LoadComponents();
     /// The text box and the fade window only, for a script played from its text.

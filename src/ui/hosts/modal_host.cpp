@@ -72,9 +72,12 @@ void ModalHost::ShowShop(Params param) {
 
 void ModalHost::HideModal(int order) {
     // Every ending modal reports to every host, so a number that is not this host's is the usual case.
-    if (!m_modals.contains(order)) {
-        return;
+    if (m_modals.contains(order)) {
+        Unstack(order);
     }
+}
+
+void ModalHost::Unstack(int order) {
     std::erase_if(m_modals, [order](const auto& entry) { return entry.first == order || !entry.second; });
     if (m_modals.empty()) {
         SetCanvasTakesInput(true);

@@ -57,6 +57,9 @@ protected:
     /// Sets a layer's alpha to 1 or 0 along with whether it can be used.
     static void EnableLayer(Object& layer, bool enabled);
     void SetCanvasTakesInput(bool takesInput);
+    /// Takes the modal of that number off the stack, if it is there, and shows and resumes the top one, or gives the
+    /// canvas its input back when none is left.
+    void Unstack(int order);
     /// Destroys everything on the modal layer, running no callbacks.
     void DropModals();
 
