@@ -1,3 +1,5 @@
+#include "platform/animation/tween.h"
+#include "platform/core/task.h"
 #include "platform/scene/template.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/pointer_router.h"
@@ -33,10 +35,24 @@ TEST_F(PointerTest, AButtonMayDestroyItsOwnObjectInItsClickHandler) {
         ++clicks;
         Destroy(dialog);
     });
+    // Work that is still under way for the dialog when it goes: a tween, and a task waiting for an answer.
+    float weight = 0.0f;
+    TweenValue(button, 0.0f, 1.0f, [&](float value) { weight = value; }, {.seconds = 2.0f, .ease = Ease::Linear});
+    const Completion<> answer;
+    bool answered = false;
+    button.StartTask([&]() -> Routine {
+        co_await answer;
+        answered = true;
+    });
     Click({100, 100});
     RunFrames(2);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(dialog);
+    const float frozen = weight;
+    answer.Resolve();
+    RunSeconds(1.0);
+    EXPECT_EQ(weight, frozen) << "the tween ended with its owner";
+    EXPECT_FALSE(answered) << "the task ended with its owner";
     Click({100, 100});
     EXPECT_EQ(clicks, 1);
 }
