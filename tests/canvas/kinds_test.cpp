@@ -3,7 +3,7 @@
 #include "canvas/runtime/slot_tags.h"
 #include "canvas/stage/stage_helpers.h"
 #include "platform/device/synthetic_input.h"
-#include "platform/media/audio_clip.h"
+#include "platform/media/sound/audio_clip.h"
 #include "platform/render/components/particle_system.h"
 #include "platform/render/components/sprite_renderer.h"
 #include "platform/render/components/text_mesh.h"

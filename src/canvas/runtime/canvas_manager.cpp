@@ -7,7 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/device/input.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "platform/scene/component_type.h"
 
 namespace quillora::canvas {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/scene_singleton.h"
-#include "platform/media/video_player.h"
+#include "platform/media/video/video_player.h"
 #include "platform/render/camera.h"
 #include "platform/render/image_effects.h"
 

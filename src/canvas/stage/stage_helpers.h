@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/audio_source.h"
+#include "platform/media/sound/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/components/sprite_renderer.h"
 #include "platform/scene/template.h"
