@@ -221,6 +221,57 @@ TEST_F(FigureTest, EachRequestCallsBackOnceHoweverManyFiguresPlayIt) {
     EXPECT_EQ(finished, 1) << "neither the last frame nor a loop calls back";
 }
 
+TEST_F(FigureTest, FiguresOfOlderVersionsPlayOnTheCanvas) {
+    // One picture on one bone, which slides 100 units to the right over half a second, in each version's words.
+    constexpr std::string_view DRAGONBONES = R"({"version": "%s", "frameRate": 24, "armature": [{"name": "block",
+        "bone": [{"name": "root"}, {"name": "b", "parent": "root"}], "slot": [{"name": "s", "parent": "b"}],
+        "skin": [{"name": "", "slot": [{"name": "s", "display": [{"name": "face"}]}]}],
+        "animation": [{"name": "slide", "duration": 12, "playTimes": 0, "bone": [{"name": "b", "frame": [
+          {"duration": 12, "tweenEasing": 0, "transform": {}}, {"duration": 0, "transform": {"x": 100}}]}]}]}]})";
+    constexpr std::string_view SPINE = R"({"skeleton": {"spine": "3.5.51"},
+        "bones": [{"name": "root"}, {"name": "b", "parent": "root"}],
+        "slots": [{"name": "s", "bone": "b", "attachment": "body"}],
+        "skins": {"default": {"s": {"body": {"width": 120, "height": 200}}}},
+        "animations": {"slide": {"bones": {"b": {"translate": [{"time": 0, "x": 0, "y": 0},
+          {"time": 0.5, "x": 100, "y": 0}]}}}}})";
+    const auto fill = [](std::string_view pattern, std::string_view version) {
+        std::string text(pattern);
+        text.replace(text.find("%s"), 2, version);
+        return text;
+    };
+    AddFile("old/v45_ske.json", fill(DRAGONBONES, "4.5"));
+    AddFile("old/v50_ske.json", fill(DRAGONBONES, "5.0"));
+    const Bytes atlas = *provider->LoadDataImplementation("figures/pip/pip_tex.json");
+    for (const char* name : {"old/v45_tex.json", "old/v50_tex.json"}) {
+        AddFile(name, atlas);
+    }
+    AddFile("old/pip_tex.png", *provider->LoadDataImplementation("figures/pip/pip_tex.png"));
+    AddFile("old/v35.json", std::string(SPINE));
+    ASSERT_TRUE(LoadScene(R"(<node name="v45" layer="middle" x="200" y="1000">
+          <dragonbones path="old/v45_ske.json" armature="block" animation="slide"/></node>
+        <node name="v50" layer="middle" x="200" y="700">
+          <dragonbones path="old/v50_ske.json" armature="block" animation="slide"/></node>
+        <node name="v35" layer="middle" x="200" y="200">
+          <spine path="old/v35.json" atlas="figures/sprite/sprite.atlas" animation="slide"/></node>)"));
+    for (const char* name : {"v45", "v50", "v35"}) {
+        ASSERT_TRUE(CanvasManager::AddObject(name, name));
+    }
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    const Bitmap start = CaptureScreen();
+    RunSeconds(0.45);
+    const Bitmap moved = Screenshot("canvas_older_versions");
+    constexpr Pixel GOLD{0xe8, 0xc0, 0x6a, 255};
+    const struct {
+        float y;
+        Pixel colour;
+    } rows[] = {{1000, IVORY}, {700, IVORY}, {200, GOLD}};
+    for (const auto& [y, colour] : rows) {
+        const int row = static_cast<int>(ScreenOf({0, y}).y);
+        EXPECT_NEAR(Leftmost(moved, row, colour) - Leftmost(start, row, colour), 100 * 0.9 * SCREEN_PER_CANVAS, 4) << y;
+    }
+}
+
 TEST_F(FigureTest, ATapEndsATimedMoveAtOnceAndAnExitRemovesTheCharacter) {
     AddPip();
     int moved = 0;
