@@ -272,6 +272,35 @@ TEST_F(FigureTest, FiguresOfOlderVersionsPlayOnTheCanvas) {
     }
 }
 
+TEST_F(FigureTest, DamagedFigureFilesBuildNoFigureButTheRestOfTheNode) {
+    AddFile("bad/broken_ske.json", "{\"version\": \"5.5\", \"armature\": [");
+    AddFile("bad/broken_tex.json", R"({"imagePath": "pip_tex.png", "SubTexture": []})");
+    AddFile("bad/future_ske.json", R"({"version": "6.0", "armature": []})");
+    AddFile("bad/future_tex.json", R"({"imagePath": "pip_tex.png", "SubTexture": []})");
+    AddFile("bad/pip_tex.png", *provider->LoadDataImplementation("figures/pip/pip_tex.png"));
+    AddFile("bad/skeleton.json", R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}]})");
+    AddFile("bad/broken.atlas", "\npage.png\nsize: oops\n");
+    ASSERT_TRUE(LoadScene(R"(<node name="wreck" layer="middle">
+        <dragonbones path="bad/broken_ske.json"/><dragonbones path="bad/future_ske.json"/>
+        <dragonbones path="bad/missing_ske.json"/><dragonbones path="bad/no_suffix.json"/>
+        <spine path="bad/skeleton.json" atlas="bad/broken.atlas"/>
+        <image x="360" y="640" w="100" h="100" r="0" g="1" b="0"/></node>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("wreck", "wreck"));
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360, 640}), IsColor("#00FF00")) << "the node's other kinds are built";
+    for (const auto& group : CanvasManager::GetObject("wreck")->Children()[0]->Children()) {
+        EXPECT_FALSE(group->DragonBones() || group->Spine());
+    }
+    for (const char* named : {"bad/broken_ske.json", "bad/future_ske.json", "bad/skeleton.json"}) {
+        EXPECT_TRUE(log.Contains(named)) << named;
+    }
+    int finished = 0;
+    CanvasManager::SetAnim("wreck", "idle", 1, 0, [&] { ++finished; });
+    EXPECT_EQ(finished, 1) << "with no figure to play it, the name is tried as a keyframe file, which ends at once";
+    log.TakeErrors();
+}
+
 TEST_F(FigureTest, ATapEndsATimedMoveAtOnceAndAnExitRemovesTheCharacter) {
     AddPip();
     int moved = 0;
