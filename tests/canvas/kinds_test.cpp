@@ -1,7 +1,7 @@
 #include "canvas/canvas_fixture.h"
 #include "canvas/figures/figure_renderer.h"
 #include "canvas/runtime/slot_tags.h"
-#include "canvas/stage/stage_helpers.h"
+#include "canvas/stage/stage_components.h"
 #include "platform/device/synthetic_input.h"
 #include "platform/media/sound/audio_clip.h"
 #include "platform/render/components/particle_system.h"
