@@ -142,6 +142,29 @@ TEST_F(FigureTest, TheMouthFollowsTheVoiceWhileTheBodyMovesThenCloses) {
     EXPECT_FALSE(CanvasManager::GetObject("Pip")->Children()[0]->Children()[0]->IsSpeaking());
 }
 
+TEST_F(FigureTest, TheMouthBlendsBetweenNeighbouringLevelsAndHoldsTheLast) {
+    AddPip("");
+    AddFile("voice/three.vol", VolumeFile(30, {0.0f, 1.0f, 0.5f}));
+    AddFile("voice/loud.vol", VolumeFile(10, {0.7f}));
+    canvas::CanvasGroup& figure = *CanvasManager::GetObject("Pip")->Children()[0]->Children()[0];
+    const auto openness = [&] {
+        const auto* state = figure.DragonBones()->Armature().FindState(figure.Speech()->speakMax);
+        return state ? state->Influence() : -1.0f;
+    };
+    figure.SetSpeak("voice/three.vol", 1.0f);
+    ASSERT_TRUE(figure.IsSpeaking());
+    EXPECT_FLOAT_EQ(openness(), 0.0f);
+    figure.UpdateSpeak(50);
+    EXPECT_FLOAT_EQ(openness(), 0.75f) << "half-way from the second level to the third";
+    figure.UpdateSpeak(30);
+    EXPECT_FLOAT_EQ(openness(), 0.5f) << "the last level is held";
+    figure.UpdateSpeak(20);
+    EXPECT_FALSE(figure.IsSpeaking()) << "past the last sample";
+
+    figure.SetSpeak("voice/loud.vol", 2.0f);
+    EXPECT_FLOAT_EQ(openness(), 1.0f) << "a level times the weight is at most 1";
+}
+
 TEST_F(FigureTest, ABadVoiceFileEndsTheSpeech) {
     AddPip();
     Bytes truncated = VolumeFile(10, {1, 1, 1, 1});
