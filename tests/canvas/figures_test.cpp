@@ -142,6 +142,29 @@ TEST_F(FigureTest, TheMouthFollowsTheVoiceWhileTheBodyMovesThenCloses) {
     EXPECT_FALSE(CanvasManager::GetObject("Pip")->Children()[0]->Children()[0]->IsSpeaking());
 }
 
+TEST_F(FigureTest, TheMouthBlendsBetweenNeighbouringLevelsAndHoldsTheLast) {
+    AddPip("");
+    AddFile("voice/three.vol", VolumeFile(30, {0.0f, 1.0f, 0.5f}));
+    AddFile("voice/loud.vol", VolumeFile(10, {0.7f}));
+    canvas::CanvasGroup& figure = *CanvasManager::GetObject("Pip")->Children()[0]->Children()[0];
+    const auto openness = [&] {
+        const auto* state = figure.DragonBones()->Armature().FindState(figure.Speech()->speakMax);
+        return state ? state->Influence() : -1.0f;
+    };
+    figure.SetSpeak("voice/three.vol", 1.0f);
+    ASSERT_TRUE(figure.IsSpeaking());
+    EXPECT_FLOAT_EQ(openness(), 0.0f);
+    figure.UpdateSpeak(50);
+    EXPECT_FLOAT_EQ(openness(), 0.75f) << "half-way from the second level to the third";
+    figure.UpdateSpeak(30);
+    EXPECT_FLOAT_EQ(openness(), 0.5f) << "the last level is held";
+    figure.UpdateSpeak(20);
+    EXPECT_FALSE(figure.IsSpeaking()) << "past the last sample";
+
+    figure.SetSpeak("voice/loud.vol", 2.0f);
+    EXPECT_FLOAT_EQ(openness(), 1.0f) << "a level times the weight is at most 1";
+}
+
 TEST_F(FigureTest, ABadVoiceFileEndsTheSpeech) {
     AddPip();
     Bytes truncated = VolumeFile(10, {1, 1, 1, 1});
@@ -219,6 +242,86 @@ TEST_F(FigureTest, EachRequestCallsBackOnceHoweverManyFiguresPlayIt) {
     CanvasManager::SetAnim("Twins", "idle", 0, 0, [&] { ++finished; });
     RunSeconds(2.5);
     EXPECT_EQ(finished, 1) << "neither the last frame nor a loop calls back";
+}
+
+TEST_F(FigureTest, FiguresOfOlderVersionsPlayOnTheCanvas) {
+    // One picture on one bone, which slides 100 units to the right over half a second, in each version's words.
+    constexpr std::string_view DRAGONBONES = R"({"version": "%s", "frameRate": 24, "armature": [{"name": "block",
+        "bone": [{"name": "root"}, {"name": "b", "parent": "root"}], "slot": [{"name": "s", "parent": "b"}],
+        "skin": [{"name": "", "slot": [{"name": "s", "display": [{"name": "face"}]}]}],
+        "animation": [{"name": "slide", "duration": 12, "playTimes": 0, "bone": [{"name": "b", "frame": [
+          {"duration": 12, "tweenEasing": 0, "transform": {}}, {"duration": 0, "transform": {"x": 100}}]}]}]}]})";
+    constexpr std::string_view SPINE = R"({"skeleton": {"spine": "3.5.51"},
+        "bones": [{"name": "root"}, {"name": "b", "parent": "root"}],
+        "slots": [{"name": "s", "bone": "b", "attachment": "body"}],
+        "skins": {"default": {"s": {"body": {"width": 120, "height": 200}}}},
+        "animations": {"slide": {"bones": {"b": {"translate": [{"time": 0, "x": 0, "y": 0},
+          {"time": 0.5, "x": 100, "y": 0}]}}}}})";
+    const auto fill = [](std::string_view pattern, std::string_view version) {
+        std::string text(pattern);
+        text.replace(text.find("%s"), 2, version);
+        return text;
+    };
+    AddFile("old/v45_ske.json", fill(DRAGONBONES, "4.5"));
+    AddFile("old/v50_ske.json", fill(DRAGONBONES, "5.0"));
+    const Bytes atlas = *provider->LoadDataImplementation("figures/pip/pip_tex.json");
+    for (const char* name : {"old/v45_tex.json", "old/v50_tex.json"}) {
+        AddFile(name, atlas);
+    }
+    AddFile("old/pip_tex.png", *provider->LoadDataImplementation("figures/pip/pip_tex.png"));
+    AddFile("old/v35.json", std::string(SPINE));
+    ASSERT_TRUE(LoadScene(R"(<node name="v45" layer="middle" x="200" y="1000">
+          <dragonbones path="old/v45_ske.json" armature="block" animation="slide"/></node>
+        <node name="v50" layer="middle" x="200" y="700">
+          <dragonbones path="old/v50_ske.json" armature="block" animation="slide"/></node>
+        <node name="v35" layer="middle" x="200" y="200">
+          <spine path="old/v35.json" atlas="figures/sprite/sprite.atlas" animation="slide"/></node>)"));
+    for (const char* name : {"v45", "v50", "v35"}) {
+        ASSERT_TRUE(CanvasManager::AddObject(name, name));
+    }
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    const Bitmap start = CaptureScreen();
+    RunSeconds(0.45);
+    const Bitmap moved = Screenshot("canvas_older_versions");
+    constexpr Pixel GOLD{0xe8, 0xc0, 0x6a, 255};
+    const struct {
+        float y;
+        Pixel colour;
+    } rows[] = {{1000, IVORY}, {700, IVORY}, {200, GOLD}};
+    for (const auto& [y, colour] : rows) {
+        const int row = static_cast<int>(ScreenOf({0, y}).y);
+        EXPECT_NEAR(Leftmost(moved, row, colour) - Leftmost(start, row, colour), 100 * 0.9 * SCREEN_PER_CANVAS, 4) << y;
+    }
+}
+
+TEST_F(FigureTest, DamagedFigureFilesBuildNoFigureButTheRestOfTheNode) {
+    AddFile("bad/broken_ske.json", "{\"version\": \"5.5\", \"armature\": [");
+    AddFile("bad/broken_tex.json", R"({"imagePath": "pip_tex.png", "SubTexture": []})");
+    AddFile("bad/future_ske.json", R"({"version": "6.0", "armature": []})");
+    AddFile("bad/future_tex.json", R"({"imagePath": "pip_tex.png", "SubTexture": []})");
+    AddFile("bad/pip_tex.png", *provider->LoadDataImplementation("figures/pip/pip_tex.png"));
+    AddFile("bad/skeleton.json", R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}]})");
+    AddFile("bad/broken.atlas", "\npage.png\nsize: oops\n");
+    ASSERT_TRUE(LoadScene(R"(<node name="wreck" layer="middle">
+        <dragonbones path="bad/broken_ske.json"/><dragonbones path="bad/future_ske.json"/>
+        <dragonbones path="bad/missing_ske.json"/><dragonbones path="bad/no_suffix.json"/>
+        <spine path="bad/skeleton.json" atlas="bad/broken.atlas"/>
+        <image x="360" y="640" w="100" h="100" r="0" g="1" b="0"/></node>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("wreck", "wreck"));
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360, 640}), IsColor("#00FF00")) << "the node's other kinds are built";
+    for (const auto& group : CanvasManager::GetObject("wreck")->Children()[0]->Children()) {
+        EXPECT_FALSE(group->DragonBones() || group->Spine());
+    }
+    for (const char* named : {"bad/broken_ske.json", "bad/future_ske.json", "bad/skeleton.json"}) {
+        EXPECT_TRUE(log.Contains(named)) << named;
+    }
+    int finished = 0;
+    CanvasManager::SetAnim("wreck", "idle", 1, 0, [&] { ++finished; });
+    EXPECT_EQ(finished, 1) << "with no figure to play it, the name is tried as a keyframe file, which ends at once";
+    log.TakeErrors();
 }
 
 TEST_F(FigureTest, ATapEndsATimedMoveAtOnceAndAnExitRemovesTheCharacter) {

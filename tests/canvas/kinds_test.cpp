@@ -1,7 +1,7 @@
 #include "canvas/canvas_fixture.h"
 #include "canvas/figures/figure_renderer.h"
 #include "canvas/runtime/slot_tags.h"
-#include "canvas/stage/stage_helpers.h"
+#include "canvas/stage/stage_components.h"
 #include "platform/device/synthetic_input.h"
 #include "platform/media/sound/audio_clip.h"
 #include "platform/render/components/particle_system.h"
@@ -121,6 +121,7 @@ TEST_F(KindsTest, AnimationEventsSendMessagesAndRepeatSounds) {
 
 TEST_F(KindsTest, TouchParticlesThrowSparksWhereThePointerGoesDownAndClearThemAway) {
     auto& touch = Object::Create("Touch").AddComponent<canvas::TouchParticles>();
+    touch.Owner().SetLayer(CameraManager::GetCameraLayer(CameraManager::CAMERA_TYPE::FOREGROUND));
     touch.myCanvas = CameraManager::GetCamera(CameraManager::CAMERA_TYPE::FOREGROUND);
     touch.particlesAsset = Template::LoadResource("Prefabs/Canvas/TouchSparkle");
     ASSERT_TRUE(touch.particlesAsset);
@@ -128,6 +129,15 @@ TEST_F(KindsTest, TouchParticlesThrowSparksWhereThePointerGoesDownAndClearThemAw
     RunFrames(2);
     SyntheticInput::ReleasePointer({90, 160});
     ASSERT_EQ(CountOf<ParticleSystem>(), 1U);
+    RunFrames(12);
+    const Bitmap sparks = Screenshot("canvas_touch_sparks");
+    int lit = 0;
+    for (int y = 100; y < 220; ++y) {
+        for (int x = 30; x < 150; ++x) {
+            lit += sparks.At(x, y).r > 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 20) << "sparks around the tap";
     EXPECT_NEAR(FindComponent<ParticleSystem>()->Owner().Position().x, 0.0f, 0.05f) << "the middle of the screen";
     RunSeconds(1.0);
     EXPECT_EQ(CountOf<ParticleSystem>(), 0U);

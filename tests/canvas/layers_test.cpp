@@ -160,3 +160,60 @@ TEST_F(LayersTest, ATimedMoveScalesByEqualRatiosAndATapEndsIt) {
 
 }  // namespace
 }  // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+class KeyframeTest : public CanvasTest {
+protected:
+    KeyframeTest() {
+        AddFile("motion/rise.xml", R"(<animation loop="false"><curve name="pos" type="vec2">
+            <key t="0" x="0" y="-100"/><key t="0.5" x="0" y="0"/></curve>
+            <curve name="alpha" type="float"><key t="0" v="0"/><key t="0.5" v="1"/></curve></animation>)");
+        AddFile("motion/bob.xml", R"(<animation loop="true"><curve name="pos" type="vec2">
+            <key t="0" x="0" y="0"/><key t="0.25" x="0" y="40"/><key t="0.5" x="0" y="0"/></curve></animation>)");
+        EXPECT_TRUE(LoadScene(R"(<node name="box" layer="middle"><image x="360" y="640" w="200" h="200"/></node>)"));
+        EXPECT_TRUE(CanvasManager::AddObject("box", "box"));
+        CanvasManager::SetPos("box", Vec2(0, 0));
+    }
+};
+
+TEST_F(KeyframeTest, AFileMovesAndFadesTheObjectAndItsCallbackHasTheLastWord) {
+    int finished = 0;
+    ASSERT_TRUE(CanvasManager::SetAnim("box", "motion/rise.xml", 1, 0, [&] {
+        ++finished;
+        CanvasManager::SetPos("box", Vec2(30, 0));
+    }));
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360, 545}), IsColor("#000000", 12)) << "transparent at the start";
+    RunSeconds(0.25);
+    const Bitmap rising = Screenshot("canvas_keyframe_rise");
+    EXPECT_THAT(At(rising, {360, 590}), IsColor("#808080", 40)) << "half-way up and half faded in";
+    EXPECT_THAT(At(rising, {360, 720}), IsColor("#000000")) << "not yet at the top";
+    RunSeconds(0.5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(CanvasManager::GetObjectPosScale("box").Pos, Vec2(30, 0)) << "the final pose does not undo the callback";
+    EXPECT_THAT(At(CaptureScreen(), {360 + 30, 640}), IsColor("#FFFFFF"));
+}
+
+TEST_F(KeyframeTest, ACountedLoopCallsBackOnceAfterItsPeriodsAndGoesOn) {
+    int finished = 0;
+    CanvasManager::SetAnim("box", "motion/bob.xml", 2, 0, [&] { ++finished; });
+    RunSeconds(0.9);
+    EXPECT_EQ(finished, 0);
+    RunSeconds(0.3);
+    EXPECT_EQ(finished, 1);
+    std::set<float> heights;
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames(1);
+        heights.insert(CanvasManager::GetObjectPosScale("box").Pos.y);
+    }
+    EXPECT_GT(heights.size(), 10U) << "it goes on looping";
+    EXPECT_EQ(finished, 1);
+
+    CanvasManager::SetAnim("box", "motion/missing.xml", 1, 0, [&] { ++finished; });
+    EXPECT_EQ(finished, 2) << "a file that does not load ends at once";
+}
+
+}  // namespace
+}  // namespace quillora::test

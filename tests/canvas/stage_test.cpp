@@ -122,6 +122,26 @@ TEST_F(StageTest, AChoiceIgnoresATransparentCornerAndTakesAnOpaquePixelOfAFlippe
     SyntheticInput::ReleasePointer(opaque);
 }
 
+TEST_F(StageTest, ARuleFadeOpensTheCameraAlongItsRuleAndSwitchesItselfOff) {
+    ShowBackdropAndCharacter();
+    const Handle<canvas::RuleFader> fader = Background()->Owner().GetComponent<canvas::RuleFader>();
+    ASSERT_TRUE(fader);
+    CameraManager::RuleFade(CameraManager::CAMERA_TYPE::BACKGROUND, nullptr, 1.0f);
+    EXPECT_TRUE(fader->IsEnabled());
+    RunSeconds(0.5);
+    const Bitmap half = Screenshot("canvas_rule_fade");
+    EXPECT_THAT(At(half, {40, 900}), IsColor("#3366FF", 8)) << "the rule is dark on the left, which opens first";
+    EXPECT_THAT(At(half, {680, 900}), IsColor("#000000", 8));
+    ASSERT_TRUE(RunUntil([&] { return !fader->IsEnabled(); }, 3.0));
+    EXPECT_THAT(At(CaptureScreen(), {680, 900}), IsColor("#3366FF"));
+
+    Destroy(fader);
+    RunFrames(1);
+    CameraManager::RuleFade(CameraManager::CAMERA_TYPE::BACKGROUND, nullptr, 1.0f);
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {680, 900}), IsColor("#3366FF")) << "without a fader nothing happens";
+}
+
 TEST_F(StageTest, TheSampleStageLoadsWithItsPlacesAndCast) {
     ASSERT_TRUE(CanvasManager::Load("scenes/stage.xml"));
     for (const char* name : {"ferry", "Mira", "Rowan", "Odile"}) {

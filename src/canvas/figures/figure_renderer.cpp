@@ -7,10 +7,7 @@ namespace quillora::canvas {
 namespace {
 
 Pixel ToPixel(Vec4 color) {
-    const auto channel = [](float value) {
-        return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
-    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    return Pixel::FromColor({color.r, color.g, color.b, color.a});
 }
 
 BlendMode ToBlend(skeletal::SlotBlend blend) {

@@ -99,6 +99,7 @@ public:
     void SetSpeak(const std::string& voice, float weight);
     void UpdateSpeak(int dt);
     bool IsSpeaking() const { return m_speech != nullptr; }
+    const SpeechData* Speech() const { return m_speech.get(); }
 
     // Procedural animation.
     void SetScrollAnim(float speedx, float speedy, float perspx, float perspy, float scalex, float scaley);

@@ -136,7 +136,8 @@ void CanvasGroup::BuildSpine(const SpineNode& node, const std::string& layer, bo
         }
         skeleton = std::make_unique<skeletal::spine::Skeleton>(skeletal::spine::ReadSkeleton(*skeletonText, atlas));
     } catch (const std::exception& failure) {
-        Log::Warning("The Spine figure {} cannot be built: {}", node.path, failure.what());
+        Log::Warning("The Spine figure {} with the atlas {} cannot be built: {}", node.path, node.atlas,
+                     failure.what());
         return;
     }
     Object& object = Object::Create(node.id, layerObject);

@@ -1,4 +1,4 @@
-#include "canvas/stage/stage_helpers.h"
+#include "canvas/stage/stage_components.h"
 
 #include "foundation/screen_util.h"
 #include "platform/core/error.h"
