@@ -1,5 +1,6 @@
 #include "app/app_manager.h"
 
+#include "api/api_manager.h"
 #include "app/device_util.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
@@ -47,8 +48,10 @@ void AppManager::HandleException(const LogEntry& entry) {
     if (std::exchange(m_reporting, true)) {
         return;
     }
-    // TODO(api): ApiManager::RequestStackTraceReport(entry.message, entry.kind == LogKind::Error ? "error" :
-    // "exception", entry.trace), without callbacks
+    // A report that fails is neither logged as an error nor reported again, so this cannot feed itself.
+    if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
+        api->RequestStackTraceReport(entry.message, entry.kind == LogKind::Error ? "error" : "exception", entry.trace);
+    }
     m_reporting = false;
 }
 

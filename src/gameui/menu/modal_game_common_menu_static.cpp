@@ -9,6 +9,7 @@
 #include "foundation/text/string_util.h"
 #include "gameui/game_ui_manager.h"
 #include "gameui/legacy/modal_drama_recommend.h"
+#include "gameui/menu/profile_actions.h"
 #include "gameui/settings/in_game_settings_modal.h"
 #include "gameui/story_control.h"
 #include "platform/core/text.h"
@@ -26,8 +27,6 @@ using data::MasterDataManager;
 using data::MetricsAnalyticsData;
 using Settings = InGameSettingsModal::SettingsType;
 
-constexpr int DEFAULT_MAX_NAME_SIZE = 10;
-
 void ShowIf(const auto& control, bool shown) {
     if (control) {
         control->Owner().SetActive(shown);
@@ -38,16 +37,6 @@ void ShowIf(const auto& control, bool shown) {
 // TODO(episode): GameManager::LoadedDramaData's EpisodeList; without it the drama counts as one of a single episode
 int EpisodeCount() {
     return 1;
-}
-
-Handle<ui::ModalInput> ShowInput(const std::string& message, const std::string& defaultValue, ui::TextCallback onOk) {
-    return ShowInStory<ui::ModalInput>(
-        ui::ModalName::MODAL_INPUT(),
-        {{"title", ""}, {"message", message}, {"defaultValue", defaultValue}, {"cbOk", onOk}}, {}, false);
-}
-
-void Message(const std::string& text) {
-    ui::GlobalSceneManager::ShowMessageModal(text, "", {}, {}, true);
 }
 
 }  // namespace
@@ -156,35 +145,11 @@ void ModalGameCommonMenuStatic::OnOpenMinigames() {
 
 void ModalGameCommonMenuStatic::OpenChangeName() {
     const Handle<GameUIManager> manager = GameUIManager::Instance();
-    const std::string current = manager && manager->Play() ? manager->Play()->PlayerName() : "";
-    ShowInput(MasterDataManager::I18N("SETTING_NAME"), current, [](const std::string& name) {
-        const Handle<MasterDataManager> master = MasterDataManager::Instance();
-        const int max = master ? master->GetIntConstant("max_name_size", DEFAULT_MAX_NAME_SIZE) : DEFAULT_MAX_NAME_SIZE;
-        if (StringUtil::NickNameValidae(name, max)) {
-            if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
-                user->SetCharacterName(name);
-            }
-            return;
-        }
-        std::string text = MasterDataManager::I18N("INVALID_NICKNAME");
-        if (Contains(text, "{0}")) {
-            text = ReplaceAll(text, "{0}", std::to_string(max));
-        }
-        Message(text);
-    });
+    gameui::OpenChangeName(manager && manager->Play() ? manager->Play()->PlayerName() : "");
 }
 
 void ModalGameCommonMenuStatic::RegisterEmail() {
-    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
-    ShowInput(MasterDataManager::I18N("INPUT_EMAIL"), user ? user->UserStatus().email.value_or("") : "",
-              [](const std::string& address) {
-                  if (!StringUtil::EmailIsValid(address)) {
-                      Message(MasterDataManager::I18N("INVALID_EMAIL"));
-                      return;
-                  }
-                  // TODO(api): the loading dialog and ApiManager::RequestUpdateEmail(address)
-                  Log::Warning("Registering an address needs the server's client");
-              });
+    OpenRegisterEmail();
 }
 
 void ModalGameCommonMenuStatic::OpenRecommend() {

@@ -9,6 +9,7 @@
 #include "foundation/extensions/strings.h"
 #include "foundation/text/string_util.h"
 #include "gameui/game_ui_manager.h"
+#include "gameui/menu/profile_actions.h"
 #include "gameui/story_control.h"
 #include "gameui/text/game_text_ui.h"
 #include "platform/animation/tween.h"
@@ -31,8 +32,6 @@ using data::MasterDataManager;
 using data::UserLocalData;
 
 constexpr float SILENCE_DECIBELS = -144.0f;
-constexpr int DEFAULT_MAX_NAME_SIZE = 10;
-
 Handle<GameTextUI> TextBox() {
     const Handle<GameUIManager> manager = GameUIManager::Instance();
     return manager ? manager->GameText : nullptr;
@@ -47,16 +46,6 @@ void SaveLocal() {
     if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
         user->SaveUserLocalData();
     }
-}
-
-void Message(const std::string& text) {
-    ui::GlobalSceneManager::ShowMessageModal(text, "", {}, {}, true);
-}
-
-Handle<ui::ModalInput> ShowInput(const std::string& message, const std::string& defaultValue, ui::TextCallback onOk) {
-    return ShowInStory<ui::ModalInput>(
-        ui::ModalName::MODAL_INPUT(),
-        {{"title", ""}, {"message", message}, {"defaultValue", defaultValue}, {"cbOk", onOk}});
 }
 
 }  // namespace
@@ -224,17 +213,7 @@ void InGameSettingsModal::Home() {
 }
 
 void InGameSettingsModal::RegisterEmail() {
-    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
-    ShowInput(MasterDataManager::I18N("INPUT_EMAIL"), user ? user->UserStatus().email.value_or("") : "",
-              [](const std::string& address) {
-                  if (!StringUtil::EmailIsValid(address)) {
-                      Message(MasterDataManager::I18N("INVALID_EMAIL"));
-                      return;
-                  }
-                  // TODO(api): the loading dialog and ApiManager::RequestUpdateEmail(address); success shows
-                  // EMAIL_UPDATE_SUCCESS, failure the text of the returned key
-                  Log::Warning("Registering an address needs the server's client");
-              });
+    OpenRegisterEmail();
 }
 
 void InGameSettingsModal::ChangeLanguage() {
@@ -243,24 +222,9 @@ void InGameSettingsModal::ChangeLanguage() {
 
 void InGameSettingsModal::ChangeUserName() {
     // TODO(episode): the default is GameManager::LoadedDramaSaveData's NickName; the play's name stands in for it
+    Log::Info("ChangeUserName complete");
     const Handle<GameUIManager> manager = GameUIManager::Instance();
-    const std::string current = manager && manager->Play() ? manager->Play()->PlayerName() : "";
-    ShowInput(MasterDataManager::I18N("SETTING_NAME"), current, [](const std::string& name) {
-        Log::Info("ChangeUserName complete");
-        const Handle<MasterDataManager> master = MasterDataManager::Instance();
-        const int max = master ? master->GetIntConstant("max_name_size", DEFAULT_MAX_NAME_SIZE) : DEFAULT_MAX_NAME_SIZE;
-        if (StringUtil::NickNameValidae(name, max)) {
-            if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
-                user->SetCharacterName(name);
-            }
-            return;
-        }
-        std::string text = MasterDataManager::I18N("INVALID_NICKNAME");
-        if (Contains(text, "{0}")) {
-            text = ReplaceAll(text, "{0}", std::to_string(max));
-        }
-        Message(text);
-    });
+    OpenChangeName(manager && manager->Play() ? manager->Play()->PlayerName() : "");
 }
 
 void InGameSettingsModal::AutoModeSpeed(float percent) {
