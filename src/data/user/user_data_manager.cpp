@@ -1,5 +1,6 @@
 #include "data/user/user_data_manager.h"
 
+#include "api/api_manager.h"
 #include "data/master/master_data_manager.h"
 #include "foundation/time_util.h"
 #include "platform/core/text.h"
@@ -316,7 +317,9 @@ Routine UserDataManager::GiftTicketCountDownTimer() {
     while (GetTimeTillRefillTicekt() > 0) {
         co_await RealSeconds(COUNTDOWN_POLL_SECONDS);
     }
-    // TODO(api): send ApiManager::RequestTicketRefill() here, with no callbacks
+    if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
+        api->RequestTicketRefill();
+    }
     onTicketRefillDue.Emit();
 }
 

@@ -1,6 +1,8 @@
 #include "ui/elements/ksui_modal.h"
 
+#include "foundation/extensions/objects.h"
 #include "platform/scene/component_type.h"
+#include "platform/widgets/canvas.h"
 #include "ui/hosts/ui_manager.h"
 
 namespace quillora::ui {
@@ -72,11 +74,21 @@ void KSUIModal::HideAll(const Action& /*cb*/) {
 
 void KSUIModal::EffectApply(bool isIn, Action oncomplete) {
     m_effect.Stop();
-    // TODO(widgets): the canvas group
+    CanvasGroup& group = GetComponentCreateIfMissing<CanvasGroup>(Owner());
+    group.interactable = true;
+    group.blocksRaycasts = true;
+    group.ignoreParentGroups = false;
     if (effectType == EFFECT_TYPE::FADE) {
-        m_effect = TweenValue(*this, 0, 1, nullptr, {.seconds = FADE_SECONDS, .onComplete = std::move(oncomplete)});
+        m_effect = TweenValue(*this, isIn ? 0.0f : 1.0f, isIn ? 1.0f : 0.0f,
+                              [group = Handle(group)](float alpha) {
+                                  if (group) {
+                                      group->alpha = alpha;
+                                  }
+                              },
+                              {.seconds = FADE_SECONDS, .onComplete = std::move(oncomplete)});
         return;
     }
+    group.alpha = 1.0f;
     TweenOptions options{.seconds = BOUNCE_SECONDS,
                          .ease = Ease::OutBack,
                          .name = isIn ? "modalEffectOpen" : "modalEffectHide",

@@ -1,0 +1,253 @@
+#include "api/network/network_manager.h"
+
+#include "api/api_manager.h"
+#include "api/network/network_define.h"
+#include "app/device_util.h"
+#include "data/analytics/analytics_helper.h"
+#include "data/master/master_data_manager.h"
+#include "platform/codec/json.h"
+#include "platform/core/error.h"
+#include "platform/core/text.h"
+#include "platform/device/device_info.h"
+#include "platform/net/http.h"
+#include "platform/net/url.h"
+#include "platform/scene/component_type.h"
+#include "platform/services/remote_settings.h"
+#include "ui/hosts/global_scene_manager.h"
+
+namespace quillora::api {
+namespace {
+
+constexpr const char* MESSAGE_PACK = "application/x-msgpack";
+// The server reads the reply type from this header, and has always been sent JSON here though it answers
+// MessagePack.
+constexpr const char* ACCEPT = "application/json";
+
+bool HeaderIs(const HttpHeaders& headers, const char* name, std::string_view value) {
+    return headers.Get(name) == value;
+}
+
+/// The shared error dialog; its OK calls `onOk`.
+void ShowError(const char* key, Action onOk) {
+    ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N(key), {}, std::move(onOk));
+}
+
+/// Never the body: replies carry tokens, content keys and the user's e-mail address.
+void LogReply(std::string_view what, const HttpResponse& response) {
+    Log::Info("{} reply: status {}, {} bytes, error '{}'", what, response.status, response.body.size(), response.error);
+}
+
+int ReadStatus(const HttpHeaders& headers) {
+    const std::optional<std::string> text = headers.Get(HeaderParameter::X_RESPONSE_STATUS);
+    if (!text) {
+        throw Error("Response status header not found");
+    }
+    const std::optional<int> status = ParseInt(*text);
+    if (!status) {
+        throw Error("Response status '{}' is not a number", *text);
+    }
+    return *status;
+}
+
+/// A member as text, whether it came as a number or as a text. A missing member raises.
+std::string TextOf(const Json& reply, std::string_view key) {
+    const Json& member = reply.At(key);
+    return member.IsString() ? member.AsString() : member.ToJson();
+}
+
+std::int32_t IntegerOf(const Json& reply, std::string_view key) {
+    const std::string text = TextOf(reply, key);
+    const std::optional<int> value = ParseInt(text);
+    if (!value) {
+        throw Error("\"{}\" of the token reply is not an integer", key);
+    }
+    return *value;
+}
+
+/// Reads the whole token reply, raising for anything that it lacks, before anything is replaced.
+NetworkManager::OauthResponse ReadToken(const Json& reply, std::optional<Json>& languages) {
+    if (!reply.IsMap()) {
+        throw Error("the token reply is not an object");
+    }
+    NetworkManager::OauthResponse token;
+    token.is_init = reply.Has("is_init") ? IntegerOf(reply, "is_init") : 0;
+    token.token_type = TextOf(reply, "token_type");
+    token.expires_in = IntegerOf(reply, "expires_in");
+    token.access_token = TextOf(reply, "access_token");
+    token.refresh_token = TextOf(reply, "refresh_token");
+    if (const Json* lang = reply.Find("lang")) {
+        languages = *lang;
+    }
+    return token;
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(NetworkManager, Component);
+
+void NetworkManager::OnCreate() {
+    if (RemoveIfDuplicate()) {
+        return;
+    }
+    oauthResponse = nullptr;
+}
+
+void NetworkManager::RequestMsgPack(std::string url, MsgPack request, std::optional<HttpHeaders> headers,
+                                    ReplyCallback cbSuccess, Action cbFailed) {
+    StartTask(SendBatch(std::move(url), std::move(request), headers.value_or(HttpHeaders{}), std::move(cbSuccess),
+                        std::move(cbFailed)));
+}
+
+Routine NetworkManager::SendBatch(std::string url, MsgPack request, HttpHeaders headers, ReplyCallback cbSuccess,
+                                  Action cbFailed) {
+    Log::Debug("skpvc: {}", Shared<RemoteSettings>().GetBool("skpvc"));
+    HttpHeaders sent = headers;
+    sent.Set("Content-Type", MESSAGE_PACK);
+    sent.Set("Accept", ACCEPT);
+    sent.Set("Authorization", "Bearer " + oauthResponse->access_token);
+    const auto web = std::make_unique<WebRequest>(HttpRequest{.url = url, .body = request.Encode(), .headers = sent});
+    while (!web->IsDone()) {
+        co_await NextFrame();
+    }
+    const HttpResponse& response = web->Response();
+    LogReply("API", response);
+
+    const bool ignoreError = HeaderIs(headers, HeaderParameter::X_IGNORE_ERROR, "1");
+    const bool noReport = HeaderIs(headers, HeaderParameter::X_REPORT, "1");
+    const auto fail = [&](const char* key) {
+        if (ignoreError) {
+            CallIfSet(cbFailed);
+        } else {
+            ShowError(key, cbFailed);
+        }
+    };
+    const auto report = [&](const std::string& text) {
+        if (!noReport) {
+            if (const Handle<ApiManager> api = ApiManager::Instance()) {
+                api->RequestErrorReport(request.ToJson(), text);
+            }
+        }
+    };
+
+    if (!response.error.empty()) {
+        fail(NetworkMessage::NETWORK_DEFAULT_ERROR);
+        co_return;
+    }
+    if (!cbSuccess) {
+        co_return;
+    }
+    // Only decoding and the caller's handler are inside: a failure callback that raises must not run twice.
+    int status = 0;
+    std::optional<std::string> error;
+    try {
+        status = ReadStatus(response.headers);
+        if (status == NetworkStatus::SUCCESS) {
+            if (HeaderIs(response.headers, HeaderParameter::X_ANALYTICS, "0")) {
+                data::AnalyticsHelper::Diactivate();
+            }
+            const MsgPack reply = MsgPack::Decode(response.body);
+            cbSuccess(reply);
+            co_return;
+        }
+    } catch (const std::exception& raised) {
+        error = fmt::format("{} Stack: {}", raised.what(), StackTrace(raised));
+    }
+    if (error) {
+        report(*error);
+        fail(NetworkMessage::NETWORK_DEFAULT_ERROR);
+        co_return;
+    }
+    switch (status) {
+        case NetworkStatus::FAILED:
+            report(response.Text());
+            fail(NetworkMessage::NETWORK_DEFAULT_ERROR);
+            break;
+        case NetworkStatus::INVALID_VERSION:
+            // A build that the server no longer serves must be updated, whatever the caller asked.
+            ShowError(NetworkMessage::FORCE_UPDATE_MESSAGE, [cbFailed] {
+                app::DeviceUtil::OpenStoreUrl();
+                CallIfSet(cbFailed);
+            });
+            break;
+        case NetworkStatus::OAUTH_ERROR:
+            // The call itself is not sent again: the caller hears of its failure once a new token is held.
+            OAuthConnect([cbFailed] { ShowError(NetworkMessage::NETWORK_DEFAULT_ERROR, cbFailed); });
+            break;
+        case NetworkStatus::MAINTENANCE:
+            fail(NetworkMessage::MAINTENANCE_MESSAGE);
+            break;
+        default:
+            fail(NetworkMessage::NETWORK_DEFAULT_ERROR);
+            break;
+    }
+}
+
+void NetworkManager::OauthRequest(Action cbSuccess, Action cbFailed) {
+    StartTask(FetchToken(std::move(cbSuccess), std::move(cbFailed)));
+}
+
+void NetworkManager::OAuthConnect(Action cbSuccess) {
+    OauthRequest(cbSuccess, Guard([this, cbSuccess] { OAuthConnect(cbSuccess); }));
+}
+
+Routine NetworkManager::FetchToken(Action cbSuccess, Action cbFailed) {
+    const std::string body = FormEncode({
+        {"grant_type", "password"},
+        {"client_id", NetworkDefine::CLIENT_ID},
+        {"client_secret", NetworkDefine::CLIENT_SECRET()},
+        {"username", app::DeviceUtil::GetOrCreateUUID()},
+        {"password", app::DeviceUtil::GetOrCreateGUID()},
+        {"package_name", app::DeviceUtil::GetPakcageName()},
+        {"app_type_id", app::DeviceUtil::GetAppType()},
+        {"scope", "*"},
+    });
+    // TODO(content): hand this to DownloadManager's queue as a WWW2 for OAUTH_HOST, where it takes one of the five
+    // remote places; the queue's empty header table leaves the form type to the HTTP client's default.
+    const std::string url = NetworkDefine::OAUTH_HOST();
+    const auto web = std::make_unique<WebRequest>(HttpRequest{.url = url, .body = ToBytes(body)});
+    while (!web->IsDone()) {
+        co_await NextFrame();
+    }
+    const HttpResponse& response = web->Response();
+    if (!response.error.empty()) {
+        Log::Info("The token request to {} failed", url);
+        LogReply("Token", response);
+        ShowError(NetworkMessage::NETWORK_DEFAULT_ERROR, cbFailed);
+        co_return;
+    }
+    LogReply("Token", response);
+    try {
+        if (const std::optional<std::string> status = response.headers.Get(HeaderParameter::X_RESPONSE_STATUS)) {
+            const std::optional<int> value = ParseInt(*status);
+            if (!value) {
+                throw Error("the token reply's status '{}' is not a number", *status);
+            }
+            if (*value != NetworkStatus::SUCCESS) {
+                ShowError(NetworkMessage::NETWORK_DEFAULT_ERROR, cbFailed);
+                co_return;
+            }
+        }
+        std::optional<Json> languages;
+        auto token = std::make_shared<const OauthResponse>(ReadToken(Json::Parse(response.Text()), languages));
+        if (languages) {
+            if (const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance()) {
+                master->ResponseLanguageList(*languages);
+            }
+        }
+        // Only a reply that was read in full replaces the token, so a bad one leaves the last good token in place.
+        oauthResponse = std::move(token);
+    } catch (const std::exception& error) {
+        // The message names what was missing, never a value.
+        Log::Warning("The token reply could not be read: {}", error.what());
+        ShowError(NetworkMessage::NETWORK_DEFAULT_ERROR, cbFailed);
+        co_return;
+    }
+    CallIfSet(cbSuccess);
+}
+
+std::string NetworkManager::LocalIPAddress() {
+    const std::string address = DeviceInfo::FirstIPv4Address();
+    return address.empty() ? "0.0.0.0" : address;
+}
+
+}  // namespace quillora::api
