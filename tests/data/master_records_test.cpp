@@ -29,7 +29,8 @@ TEST(MasterRecords, ADramaMapFillsWhatItNamesAndPassesOverTheRest) {
                                                        {"chapter_num", 4},
                                                        {"drama_id", 7},
                                                        {"desc", "First"}})})},
-        {"manifest_list", MsgPack::Array({MsgPack::Map({{"serial", 5}, {"url", "u"}, {"hash", "h"}})})},
+        {"manifest_list",
+         MsgPack::Array({MsgPack::Map({{"serial", 5}, {"url", "u"}, {"hash", "h"}, {"key", "k"}, {"drama_id", 7}})})},
     });
     const DramaMasterDataPtr drama = DramaMasterData::Unpack(map);
     EXPECT_EQ(drama->DramaId, 7);
@@ -47,6 +48,7 @@ TEST(MasterRecords, ADramaMapFillsWhatItNamesAndPassesOverTheRest) {
     EXPECT_EQ(drama->GetStoryId(71), 0);
     ASSERT_EQ(drama->ManifestList.size(), 1u);
     EXPECT_EQ(drama->ManifestList[0].hash, "h");
+    EXPECT_EQ(drama->ManifestList[0].encryption_key, "k");
 
     // Without the lists the drama has none, and reading them does not fail.
     const DramaMasterDataPtr bare = DramaMasterData::Unpack(MsgPack::Map({{"drama_id", 8}}));

@@ -48,7 +48,7 @@ std::vector<ManifestData> ManifestData::Unpack(const MsgPack& value) {
                 manifest.url = member.AsString();
             } else if (key == "hash") {
                 manifest.hash = member.AsString();
-            } else if (key == "encryption_key") {
+            } else if (key == "key") {
                 manifest.encryption_key = member.AsString();
             } else if (key == "version") {
                 manifest.version = member.AsString();

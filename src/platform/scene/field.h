@@ -59,8 +59,11 @@ void ReadField(Handle<T>& value, std::string_view text, const FieldContext& cont
         value = nullptr;
     } else if constexpr (std::is_same_v<T, Object>) {
         value = ResolveReference(text, context);
-    } else if (!(value = ResolveReference(text, context).template GetComponent<T>())) {
-        throw Error("'{}' lacks the component that is wanted here", text);
+    } else {
+        value = ResolveReference(text, context).template GetComponent<T>();
+        if (!value) {
+            throw Error("'{}' lacks the component that is wanted here", text);
+        }
     }
 }
 
