@@ -79,6 +79,12 @@ public:
     void SaveGame(int commandId);
     void AppendHistory(int commandId);
     void ReachChapterEnd();
+    /// Closes the chapter: marks it reached, tells the server, and opens the dialog that leads on. `forEpisodeEnd`
+    /// ends the episode even when the manifest has later chapters.
+    void EndChapter(bool forEpisodeEnd);
+    void EndEpisode() { EndChapter(true); }
+    /// Ends the story on the server, moves the save to the named chapter and plays it.
+    void JumpToChapter(const std::string& episodeName, const std::string& chapterName);
     /// Whether the manifest has no chapter after the save's in its episode.
     bool IsEndEpisode() const;
     /// Uploads what is marked dirty, without callbacks.
@@ -135,6 +141,10 @@ protected:
     void OnUpdate() override;
 
 private:
+    void EndPrologue();
+    void OpenEpisodeSelectionOrLeave();
+    void OpenChapterDialog();
+    void OpenGameEnd();
     void OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save);
     Routine ResumeAt(int commandId);
     Task<bool> PrepareAndLaunch(std::uint64_t play);

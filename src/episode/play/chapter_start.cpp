@@ -177,8 +177,8 @@ Task<bool> GameManager::LoadManifest() {
     }
     try {
         m_manifest = ManifestCache::Read(*file, descriptor);
-    } catch (const std::exception& error) {
-        Log::Error("{}", error.what());
+    } catch (const std::exception&) {
+        // ManifestCache has said what was wrong; the player sees the retry dialog.
         co_return false;
     }
     if (m_engine) {

@@ -47,12 +47,16 @@ void PlayBridge::SaveGame(int commandId) {
     }
 }
 
-void PlayBridge::EndChapter(bool /*forEpisodeEnd*/) {
-    // TODO(episode): GameManager::EndChapter once the chapter-flow dialogs exist.
+void PlayBridge::EndChapter(bool forEpisodeEnd) {
+    if (const Handle<GameManager> manager = Manager()) {
+        manager->EndChapter(forEpisodeEnd);
+    }
 }
 
-void PlayBridge::JumpToChapter(const std::string& /*episodeName*/, const std::string& /*chapterName*/) {
-    // TODO(episode): GameManager::JumpToChapter once the chapter-flow dialogs exist.
+void PlayBridge::JumpToChapter(const std::string& episodeName, const std::string& chapterName) {
+    if (const Handle<GameManager> manager = Manager()) {
+        manager->JumpToChapter(episodeName, chapterName);
+    }
 }
 
 void PlayBridge::JumpCommand(int commandId) {

@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+
+#include "api/api_manager.h"
+#include "api/network/network_manager.h"
+#include "api/signin/login_manager.h"
+#include "app/standalone_config_asset.h"
+#include "content/download/download_manager.h"
+#include "content/storage/file_io_manager.h"
+#include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
+#include "platform/device/settings.h"
+#include "server/local_server.h"
+#include "support/runtime_test.h"
+#include "ui/hosts/global_scene_manager.h"
+#include "ui/hosts/modal_interface.h"
+#include "ui/templates/template_paths.h"
+
+namespace quillora::episode::test {
+namespace {
+
+using quillora::test::RunUntil;
+using Status = engine::CommandThread::Status;
+
+constexpr std::int32_t DRAMA = 7;
+constexpr std::int32_t PROLOGUE = 101;
+constexpr std::int32_t KEEPER = 102;
+constexpr const char* SECRET = "Test0secret0for0the0local0server00000042";
+
+/// The last registered dialog host: it notes the messages and confirms none by itself.
+class NotingHost : public Component, public ui::IModalInterface {
+public:
+    void ShowMessageModal(const std::string& message, const std::string&, Action cbOk, Action, bool) override {
+        messages.push_back({message, std::move(cbOk)});
+    }
+    void ShowShop(ui::Params) override {}
+    Handle<ui::KSUIBase> ShowLoading(bool) override { return {}; }
+    Handle<ui::KSUIBase> ShowModal(const std::string& name, ui::Params, ui::ResultCallback, bool) override {
+        modals.push_back(name);
+        return {};
+    }
+
+    std::vector<std::pair<std::string, Action>> messages;
+    std::vector<std::string> modals;
+};
+
+/// The play's managers against a real local server on a copy of the tiny drama.
+class EpisodeStart : public quillora::test::RuntimeTest {
+protected:
+    EpisodeStart() {
+        std::filesystem::copy(quillora::test::Fixture("dramas/tiny"), folder / "drama",
+                              std::filesystem::copy_options::recursive);
+        server = std::make_unique<server::LocalServer>(server::ServerOptions{.dramaFolder = folder / "drama",
+                                                                             .dataFolder = folder / "server",
+                                                                             .clientSecret = SECRET,
+                                                                             .recordRequests = true});
+        StartApp();
+    }
+
+    ~EpisodeStart() override {
+        runtime.reset();
+        server.reset();
+    }
+
+    void StartApp() {
+        auto& settings = Shared<Settings>();
+        settings.Set("api_host", server->Url() + "/api");
+        settings.Set("oauth_host", server->Url() + "/oauth/token");
+        settings.Set("client_secret", SECRET);
+        settings.Set("master_key", "ABCD1234-EFGH5678-IJKL9012-MNOP3");
+        app::StandaloneConfigAsset::ApplicationIdentifier() = server->Package();
+        Object& managers = Object::Create("managers");
+        managers.AddComponent<content::FileIOManager>();
+        managers.AddComponent<content::DownloadManager>();
+        managers.AddComponent<ui::GlobalSceneManager>();
+        master = managers.AddComponent<data::MasterDataManager>();
+        managers.AddComponent<data::UserDataManager>();
+        network = managers.AddComponent<api::NetworkManager>();
+        api = managers.AddComponent<api::ApiManager>();
+        managers.AddComponent<api::LoginManager>();
+        host = managers.AddComponent<NotingHost>();
+        ui::GlobalSceneManager::RegisterModalInterface(*host);
+        game = managers.AddComponent<GameManager>();
+
+        bool done = false;
+        network->OauthRequest([&] { done = true; }, [] { ADD_FAILURE() << "no token"; });
+        ASSERT_TRUE(RunUntil([&] { return done; }));
+        done = false;
+        api->RequestLogin([&] { done = true; }, [] { ADD_FAILURE() << "no login"; });
+        ASSERT_TRUE(RunUntil([&] { return done; }));
+    }
+
+    /// Starts an episode and runs until the play asks something of the player: a message or a dialog. The stage
+    /// modules are not in this scene, so a chapter's script runs straight through to its end.
+    std::string Play(std::int32_t episodeId) {
+        host->messages.clear();
+        host->modals.clear();
+        game->RequestGameStart(DRAMA, episodeId, GameManager::DEFAULT_SAVE_SLOT);
+        EXPECT_TRUE(RunUntil([&] { return !host->messages.empty() || !host->modals.empty(); }));
+        return host->messages.empty() ? (host->modals.empty() ? "" : host->modals.front())
+                                      : host->messages.front().first;
+    }
+
+    int Count(std::string_view target) const { return static_cast<int>(server->Requests(target).size()); }
+
+    std::unique_ptr<server::LocalServer> server;
+    Handle<data::MasterDataManager> master;
+    Handle<api::NetworkManager> network;
+    Handle<api::ApiManager> api;
+    Handle<NotingHost> host;
+    Handle<GameManager> game;
+};
+
+TEST_F(EpisodeStart, ColdStartFetchesEncryptsAndPlaysThePrologueToItsEnd) {
+    EXPECT_EQ(Play(PROLOGUE), "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Count("050008"), 1);
+    EXPECT_EQ(Count("manifest.xml"), 1);
+    EXPECT_EQ(Count("020002"), 1);
+    // The prologue of a drama with several episodes ends on the server and is reset there and here.
+    EXPECT_EQ(Count("050017"), 1);
+    EXPECT_EQ(Count("050006"), 1);
+    EXPECT_FALSE(SaveFiles::ExistsSaveData(DRAMA, PROLOGUE, 1));
+    EXPECT_FALSE(std::filesystem::exists(SaveFiles::ToBackupDirectory(DRAMA, PROLOGUE)));
+
+    // The cached manifest is ciphertext, not the XML that the store served.
+    const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
+    ASSERT_TRUE(drama);
+    const data::ManifestData* descriptor = drama->GetManifestData(drama->Serial);
+    ASSERT_TRUE(descriptor);
+    const std::string stored = ReadTextFile(*SaveFiles::GetDramaManifestPath(drama->PackageName, descriptor->hash));
+    EXPECT_EQ(stored.find("manifest"), std::string::npos);
+    EXPECT_EQ(stored.size() % 32, 0u);
+
+    // Confirming the message leads to the episode selection, since the drama has an ordinary episode.
+    host->messages.front().second();
+    EXPECT_THAT(host->modals, testing::ElementsAre(ui::ModalName::MODAL_EPISODE_SELECT()));
+
+    Restart();
+    StartApp();
+    server->ClearRequests();
+    EXPECT_EQ(Play(PROLOGUE), "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Count("050008"), 1);
+    EXPECT_EQ(Count("manifest.xml"), 0);
+    EXPECT_EQ(Count("020002"), 0);
+}
+
+TEST_F(EpisodeStart, ACorruptCachedManifestIsDeletedAndFetchedAgainOnTheRetry) {
+    Play(PROLOGUE);
+    const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
+    const Path cached =
+        *SaveFiles::GetDramaManifestPath(drama->PackageName, drama->GetManifestData(drama->Serial)->hash);
+    WriteFile(cached, std::string(64, 'x'));
+    server->ClearRequests();
+
+    EXPECT_EQ(Play(PROLOGUE), "DOWNLOAD_FAILED_MESSAGE");
+    EXPECT_FALSE(std::filesystem::exists(cached));
+    EXPECT_EQ(Count("manifest.xml"), 0);
+
+    const Action retry = host->messages.front().second;
+    host->messages.clear();
+    retry();
+    ASSERT_TRUE(RunUntil([&] { return !host->messages.empty(); }));
+    EXPECT_EQ(host->messages.front().first, "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Count("manifest.xml"), 1);
+    EXPECT_EQ(Count("020002"), 0) << "the chapter's files were all still there";
+}
+
+TEST_F(EpisodeStart, AChapterEndOpensTheChapterDialogAndLeavingUploadsEvenWhenTheServerFails) {
+    // The chapter's bonus is announced first; its dialog cannot open here, and the end goes on without it.
+    EXPECT_EQ(Play(KEEPER), ui::ModalName::MODAL_RUBY_PRIZE());
+    ASSERT_TRUE(RunUntil([&] { return host->modals.size() == 2; }));
+    EXPECT_EQ(host->modals.back(), ui::ModalName::MODAL_CHAPTER_END()) << "chapter 1 is below the two released";
+    EXPECT_EQ(Count("050017"), 1);
+    const std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveData(DRAMA, KEEPER, 1);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->Point, 1);
+    EXPECT_TRUE(SaveFiles::ExistsBackupData(DRAMA, KEEPER, 1, 1));
+
+    const int uploads = Count("050004");  // the story end carries the save too
+    server->Inject({.target = "050004", .status = 500});
+    bool home = false;
+    game->EndGame([&home] { home = true; });
+    ASSERT_TRUE(RunUntil([&home] { return home; }));
+    EXPECT_EQ(Count("050004"), uploads + 1);
+    EXPECT_FALSE(game->IsInGame());
+    EXPECT_FALSE(game->Engine());
+    EXPECT_TRUE(game->LoadedSaveData->IsDirty()) << "a failed upload must go up again";
+}
+
+}  // namespace
+}  // namespace quillora::episode::test
