@@ -8,17 +8,25 @@
 #include "content/storage/file_io_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/dialogs/chapter_dialogs.h"
 #include "episode/game_manager.h"
+#include "foundation/extensions/objects.h"
 #include "platform/device/settings.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/text.h"
 #include "server/local_server.h"
+#include "support/pixels.h"
 #include "support/runtime_test.h"
+#include "ui/elements/ksui_manager.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/modal_interface.h"
+#include "ui/templates/template_manager.h"
 #include "ui/templates/template_paths.h"
 
 namespace quillora::episode::test {
 namespace {
 
+using quillora::test::RunFrames;
 using quillora::test::RunUntil;
 using Status = engine::CommandThread::Status;
 
@@ -35,13 +43,27 @@ public:
     }
     void ShowShop(ui::Params) override {}
     Handle<ui::KSUIBase> ShowLoading(bool) override { return {}; }
-    Handle<ui::KSUIBase> ShowModal(const std::string& name, ui::Params, ui::ResultCallback, bool) override {
+    /// Builds the chapter dialogs from their templates; others are only noted.
+    Handle<ui::KSUIBase> ShowModal(const std::string& name, ui::Params param, ui::ResultCallback callback,
+                                   bool) override {
         modals.push_back(name);
-        return {};
+        if (name != ui::ModalName::MODAL_CHAPTER_END() && name != ui::ModalName::MODAL_CHAPTER_START()) {
+            return {};
+        }
+        // On the story scene's modal layer, so that the dialog is drawn.
+        const Handle<Object> layer = FindObject("Modals");
+        const Handle<ui::KSUIBase> modal =
+            ui::KSUIManager::LoadUIBase(name, layer ? layer : Handle<Object>(Owner()), {}, false);
+        if (modal) {
+            ui::KSUIManager::InitialiseUI(*modal, std::move(param), std::move(callback));
+            opened.push_back(modal);
+        }
+        return modal;
     }
 
     std::vector<std::pair<std::string, Action>> messages;
     std::vector<std::string> modals;
+    std::vector<Handle<ui::KSUIBase>> opened;
 };
 
 /// The play's managers against a real local server on a copy of the tiny drama.
@@ -73,6 +95,8 @@ protected:
         managers.AddComponent<content::FileIOManager>();
         managers.AddComponent<content::DownloadManager>();
         managers.AddComponent<ui::GlobalSceneManager>();
+        managers.AddComponent<ui::TemplateManager>();
+        managers.AddComponent<ui::KSUIManager>();
         master = managers.AddComponent<data::MasterDataManager>();
         managers.AddComponent<data::UserDataManager>();
         network = managers.AddComponent<api::NetworkManager>();
@@ -185,6 +209,56 @@ TEST_F(EpisodeStart, AChapterEndOpensTheChapterDialogAndLeavingUploadsEvenWhenTh
     EXPECT_FALSE(game->IsInGame());
     EXPECT_FALSE(game->Engine());
     EXPECT_TRUE(game->LoadedSaveData->IsDirty()) << "a failed upload must go up again";
+}
+
+bool Shown(const Handle<ui::KSUIBase>& dialog, std::string_view name) {
+    const Handle<Object> child = Child(dialog->Owner(), name);
+    return child && child->IsActiveSelf();
+}
+
+TEST_F(EpisodeStart, ContinuingCostsATicketAndEndsAtTheLastReleasedChapter) {
+    Play(KEEPER);
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 1; }));
+    const Handle<ModalChapterEnd> end = host->opened.back().As<ModalChapterEnd>();
+    ASSERT_TRUE(end);
+    RunFrames(2);
+    EXPECT_TRUE(Shown(end, ModalChapterEnd::BTN_RESTART_CHP));
+    EXPECT_FALSE(Shown(end, ModalChapterEnd::BTN_RESTART_CHP_T));
+    EXPECT_FALSE(Shown(end, ModalChapterEnd::BTN_END_GAME));
+    quillora::test::RunSeconds(0.5);
+    quillora::test::Screenshot("chapter_end");
+    const int tickets = data::UserDataManager::Instance()->UserStatus().TicketNum;
+    server->ClearRequests();
+
+    end->BtnContinueOn->onClick.Emit();
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 2; }));
+    EXPECT_EQ(host->modals.back(), ui::ModalName::MODAL_CHAPTER_START());
+    EXPECT_EQ(Count("050008"), 1);
+    // One ticket for the chapter, and the one that the end of chapter 2 gives back.
+    EXPECT_EQ(data::UserDataManager::Instance()->UserStatus().TicketNum, tickets - 1 + 1);
+    const std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveData(DRAMA, KEEPER, 1);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->ChapterId, 2);
+    EXPECT_EQ(save->Point, 2);
+    EXPECT_TRUE(SaveFiles::ExistsBackupData(DRAMA, KEEPER, 2, 1));
+
+    // At the last released chapter: a restart costs a ticket, and the title is the episode's.
+    const Handle<ModalChapterStart> start = host->opened.back().As<ModalChapterStart>();
+    ASSERT_TRUE(start);
+    RunFrames(2);
+    EXPECT_FALSE(Shown(start, ModalChapterStart::BTN_RESTART_CHP));
+    EXPECT_TRUE(Shown(start, ModalChapterStart::BTN_RESTART_CHP_T));
+    ASSERT_TRUE(start->m_title);
+    EXPECT_EQ(start->m_title->GetText(), master->GetEpisodeMasterData(KEEPER)->title);
+    quillora::test::RunSeconds(0.5);
+    quillora::test::Screenshot("chapter_start");
+
+    // The backdrop closes it and sends nothing.
+    server->ClearRequests();
+    Child<Button>(start->Owner(), ModalChapterStart::BTN_BLOCK)->onClick.Emit();
+    quillora::test::RunSeconds(1.0);
+    EXPECT_FALSE(start);
+    EXPECT_EQ(Count("/api"), 0);
 }
 
 }  // namespace

@@ -201,8 +201,8 @@ void ModalChapterStart::Describe(ComponentType<ModalChapterStart>& type) {
 REGISTER_COMPONENT(ModalChapterStart, ui::KSUIModal);
 
 void ModalChapterStart::Init() {
+    // The dialog manager has opened it already; opening it again would restart its effect from nothing.
     KSUIModal::Init();
-    Open();
     Remap();
     BtnRestartChapter = Child<Button>(Owner(), BTN_RESTART_CHP);
     BtnRestartWithTicket = Child<Button>(Owner(), BTN_RESTART_CHP_T);
