@@ -18,6 +18,14 @@ constexpr const char* LAST_PLAYED_FORMAT = "%Y-%m-%d %H:%M:%S";
 
 }  // namespace
 
+void GameManager::Describe(ComponentType<GameManager>& type) {
+    type.Method("Next", &GameManager::Next)
+        .Method("Pause", &GameManager::Pause)
+        .Method("Auto", &GameManager::Auto)
+        .Method("AutoNormal", &GameManager::AutoNormal)
+        .Method("AutoStop", &GameManager::AutoStop)
+        .Method("BackToHome", &GameManager::BackToHome);
+}
 REGISTER_COMPONENT(GameManager, Component);
 
 void GameManager::OnCreate() {

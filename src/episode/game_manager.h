@@ -14,6 +14,7 @@
 #include "episode/saves/save_records.h"
 #include "foundation/scene_singleton.h"
 #include "platform/device/window.h"
+#include "platform/scene/component_type.h"
 
 namespace quillora::episode {
 
@@ -29,6 +30,9 @@ public:
     static constexpr int targetFrameRate = 60;
     /// The longest the screen stays black while a chapter is rebuilt.
     static constexpr float maxFadeDuration = 5.0f;
+
+    /// What templates may call: the tap, pause, the auto toggles and the way home.
+    static void Describe(ComponentType<GameManager>& type);
 
     // The records of the current play; null outside one.
     data::DramaMasterDataPtr LoadedDramaData;

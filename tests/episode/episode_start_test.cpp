@@ -43,11 +43,12 @@ public:
     }
     void ShowShop(ui::Params) override {}
     Handle<ui::KSUIBase> ShowLoading(bool) override { return {}; }
-    /// Builds the chapter dialogs from their templates; others are only noted.
+    /// Builds the dialogs of the episode play from their templates; others are only noted.
     Handle<ui::KSUIBase> ShowModal(const std::string& name, ui::Params param, ui::ResultCallback callback,
                                    bool) override {
         modals.push_back(name);
-        if (name != ui::ModalName::MODAL_CHAPTER_END() && name != ui::ModalName::MODAL_CHAPTER_START()) {
+        if (name != ui::ModalName::MODAL_CHAPTER_END() && name != ui::ModalName::MODAL_CHAPTER_START() &&
+            name != ui::ModalName::MODAL_EPISODE_SELECT()) {
             return {};
         }
         // On the story scene's modal layer, so that the dialog is drawn.
@@ -158,6 +159,13 @@ TEST_F(EpisodeStart, ColdStartFetchesEncryptsAndPlaysThePrologueToItsEnd) {
     // Confirming the message leads to the episode selection, since the drama has an ordinary episode.
     host->messages.front().second();
     EXPECT_THAT(host->modals, testing::ElementsAre(ui::ModalName::MODAL_EPISODE_SELECT()));
+    ASSERT_EQ(host->opened.size(), 1u);
+    // Its one button leads out of the finished prologue, so the player is never left on an empty stage.
+    const Handle<Button> home = Child<Button>(host->opened.front()->Owner(), "BtnHome");
+    ASSERT_TRUE(home);
+    RunFrames(2);
+    home->onClick.Emit();
+    EXPECT_TRUE(RunUntil([&] { return !game->IsInGame(); }));
 
     Restart();
     StartApp();
