@@ -9,6 +9,7 @@
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "episode/dialogs/chapter_dialogs.h"
+#include "episode/dialogs/game_end_dialog.h"
 #include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "platform/device/settings.h"
@@ -48,7 +49,7 @@ public:
                                    bool) override {
         modals.push_back(name);
         if (name != ui::ModalName::MODAL_CHAPTER_END() && name != ui::ModalName::MODAL_CHAPTER_START() &&
-            name != ui::ModalName::MODAL_EPISODE_SELECT()) {
+            name != ui::ModalName::MODAL_EPISODE_SELECT() && name != ui::ModalName::MODAL_GAME_END()) {
             return {};
         }
         // On the story scene's modal layer, so that the dialog is drawn.
@@ -267,6 +268,37 @@ TEST_F(EpisodeStart, ContinuingCostsATicketAndEndsAtTheLastReleasedChapter) {
     quillora::test::RunSeconds(1.0);
     EXPECT_FALSE(start);
     EXPECT_EQ(Count("/api"), 0);
+}
+
+TEST_F(EpisodeStart, TheGameEndRestartsTheLastChapterWithAnEmptyStoryLog) {
+    Play(KEEPER);
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 1; }));
+    // The script's own episode end, in a chapter that has later ones.
+    game->EndChapter(true);
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 2; }));
+    const Handle<ModalGameEnd> end = host->opened.back().As<ModalGameEnd>();
+    ASSERT_TRUE(end);
+    RunFrames(2);
+    EXPECT_FALSE(Shown(end, ModalGameEnd::BTN_SEASON_SELECT));
+    EXPECT_TRUE(Shown(end, ModalGameEnd::BTN_RESTART_CHP));
+
+    // The chapter's backup holds the log of an earlier play; only this restart drops it.
+    UserSaveData backup = *SaveFiles::LoadSaveData(DRAMA, KEEPER, 1);
+    backup.ChapterId = 1;
+    backup.EnableHistoryLog();
+    backup.HistoryTextIDs->assign({5, 6});
+    SaveFiles::WriteBackupData(backup);
+    server->ClearRequests();
+    host->messages.clear();
+    end->BtnRestartChapter->onClick.Emit();
+    ASSERT_EQ(host->messages.size(), 1u);
+    host->messages.front().second();
+    // The restarted chapter plays through to its end again.
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 3; }));
+    EXPECT_EQ(Count("050009"), 1);
+    ASSERT_TRUE(game->LoadedSaveData->HistoryTextIDs);
+    EXPECT_TRUE(game->LoadedSaveData->HistoryTextIDs->empty());
+    EXPECT_EQ(game->LoadedSaveData->ChapterId, 1);
 }
 
 }  // namespace

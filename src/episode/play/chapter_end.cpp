@@ -4,6 +4,7 @@
 #include "content/audio/audio_manager.h"
 #include "data/master/constants.h"
 #include "data/master/master_data_manager.h"
+#include "episode/dialogs/game_end_dialog.h"
 #include "episode/game_manager.h"
 #include "platform/core/log.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -126,7 +127,7 @@ void GameManager::OpenChapterDialog() {
 
 void GameManager::OpenGameEnd() {
     // TODO(episode): the review prompt first when it is due (ModalReview::IsOpenPopup), its closing opening this.
-    ui::GlobalSceneManager::ShowModal(ui::ModalName::MODAL_GAME_END());
+    ModalGameEnd::Show();
 }
 
 void GameManager::JumpToChapter(const std::string& episodeName, const std::string& chapterName) {
