@@ -134,6 +134,9 @@ public:
     Routine DownloadAssetAndStart();
     /// Puts the save's manifest into the play; false when it cannot.
     Task<bool> LoadManifest();
+    /// The drama's current manifest, for the season picker: downloaded when it is not cached. Raises what went wrong;
+    /// a cached file that does not read is deleted first, so that the next try fetches it again.
+    Task<QuilloraManifest> GetManifest();
     /// Creates the chapter's thread over the script, rebuilds the scene up to the saved command and starts the fade.
     /// False when there is no engine object to hold the thread.
     bool StartGameV1(const std::string& text, const std::string& hash);

@@ -198,6 +198,33 @@ TEST_F(EpisodeStart, ACorruptCachedManifestIsDeletedAndFetchedAgainOnTheRetry) {
     EXPECT_EQ(Count("020002"), 0) << "the chapter's files were all still there";
 }
 
+TEST_F(EpisodeStart, TheSeasonPickersManifestIsDeletedWhenItDoesNotReadAndFetchedOnTheNextTry) {
+    const auto fetch = [this] {
+        auto result = std::make_shared<std::optional<std::string>>();
+        game->StartTask([self = game, result]() -> Routine {
+            try {
+                const QuilloraManifest manifest = co_await self->GetManifest();
+                *result = manifest.PackageName;
+            } catch (const std::exception& error) {
+                *result = std::string("error: ") + error.what();
+            }
+        });
+        EXPECT_TRUE(RunUntil([result] { return result->has_value(); }));
+        return result->value_or("");
+    };
+    EXPECT_EQ(fetch(), server->Package());
+    EXPECT_EQ(Count("manifest.xml"), 1);
+
+    const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
+    const Path cached =
+        *SaveFiles::GetDramaManifestPath(drama->PackageName, drama->GetManifestData(drama->Serial)->hash);
+    WriteFile(cached, std::string(64, 'x'));
+    EXPECT_THAT(fetch(), testing::StartsWith("error: "));
+    EXPECT_FALSE(std::filesystem::exists(cached));
+    EXPECT_EQ(fetch(), server->Package());
+    EXPECT_EQ(Count("manifest.xml"), 2);
+}
+
 TEST_F(EpisodeStart, AChapterEndOpensTheChapterDialogAndLeavingUploadsEvenWhenTheServerFails) {
     // The chapter's bonus is announced first; its dialog cannot open here, and the end goes on without it.
     EXPECT_EQ(Play(KEEPER), ui::ModalName::MODAL_RUBY_PRIZE());

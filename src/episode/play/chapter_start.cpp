@@ -4,6 +4,7 @@
 
 #include "api/api_manager.h"
 #include "app/device_util.h"
+#include "app/standalone_config_asset.h"
 #include "content/download/download_manager.h"
 #include "content/resources/resources_provider.h"
 #include "data/analytics/analytics_data.h"
@@ -14,6 +15,7 @@
 #include "episode/game_manager.h"
 #include "episode/manifest/manifest_cache.h"
 #include "platform/core/clock.h"
+#include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "ui/hosts/global_scene_manager.h"
 
@@ -185,6 +187,36 @@ Task<bool> GameManager::LoadManifest() {
         m_engine->SetEngineVersionText(m_manifest->Engine.Version);
     }
     co_return true;
+}
+
+Task<QuilloraManifest> GameManager::GetManifest() {
+    Log::Info("GetManifest");
+    const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
+    const std::string package = app::StandaloneConfigAsset::ApplicationIdentifier();
+    const data::DramaMasterDataPtr drama = master ? master->GetDramaMasterData(package) : nullptr;
+    if (!drama) {
+        throw Error("no drama of the package \"{}\"", package);
+    }
+    if (!drama->GetManifestData(drama->Serial)) {
+        if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
+            co_await api->RequestArchivedManifestAsync(drama->DramaId, drama->Serial);
+        }
+    }
+    const data::ManifestData* found = drama->GetManifestData(drama->Serial);
+    if (!found) {
+        throw Error("drama {}: no manifest of serial {}", drama->DramaId, drama->Serial);
+    }
+    const data::ManifestData descriptor = *found;
+    const std::optional<Path> file = ManifestCache::FileOf(*drama, descriptor);
+    if (!file) {
+        throw Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
+    }
+    if (!std::filesystem::exists(*file)) {
+        if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
+            co_await downloads->DownloadAssetAsync(descriptor.url, *file, ManifestCache::DownloadParams(descriptor));
+        }
+    }
+    co_return ManifestCache::Read(*file, descriptor);
 }
 
 Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetList,
