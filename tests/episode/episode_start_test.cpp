@@ -225,6 +225,20 @@ TEST_F(EpisodeStart, TheSeasonPickersManifestIsDeletedWhenItDoesNotReadAndFetche
     EXPECT_EQ(Count("manifest.xml"), 2);
 }
 
+TEST_F(EpisodeStart, AStartLeftWhileItsManifestDownloadsEndsQuietly) {
+    server->Inject({.target = "manifest.xml", .delay = std::chrono::milliseconds(500)});
+    game->RequestGameStart(DRAMA, PROLOGUE, GameManager::DEFAULT_SAVE_SLOT);
+    ASSERT_TRUE(RunUntil([&] { return Count("manifest.xml") == 1; }));
+    bool home = false;
+    game->EndGame([&home] { home = true; });
+    ASSERT_TRUE(RunUntil([&home] { return home; }));
+    quillora::test::RunSeconds(2.0);
+    EXPECT_FALSE(game->ActiveThread());
+    EXPECT_FALSE(game->IsInGame());
+    EXPECT_TRUE(host->messages.empty());
+    EXPECT_EQ(Count("020002"), 0);
+}
+
 TEST_F(EpisodeStart, AChapterEndOpensTheChapterDialogAndLeavingUploadsEvenWhenTheServerFails) {
     // The chapter's bonus is announced first; its dialog cannot open here, and the end goes on without it.
     EXPECT_EQ(Play(KEEPER), ui::ModalName::MODAL_RUBY_PRIZE());
