@@ -115,7 +115,7 @@ void ModalChapterEnd::Init() {
     Remap();
     const Handle<GameManager> manager = GameManager::Instance();
     const std::int32_t chapter = manager && manager->LoadedSaveData ? manager->LoadedSaveData->ChapterId : 0;
-    // TODO(commerce): AppsFlyerHelper::SendChapterCompleted(the chapter as decimal text).
+    // TODO(commerce): the attribution bridge's chapter-completed event, with the chapter as decimal text.
     BtnEndGame = BtnEndGame ? BtnEndGame : Child<Button>(Owner(), BTN_END_GAME);
     BtnRestartChapter = BtnRestartChapter ? BtnRestartChapter : Child<Button>(Owner(), BTN_RESTART_CHP);
     BtnContinueOn = BtnContinueOn ? BtnContinueOn : Child<Button>(Owner(), BTN_CONTINUE_ON);

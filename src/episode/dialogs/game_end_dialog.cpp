@@ -36,7 +36,7 @@ void ModalGameEnd::Init() {
     BtnRestartChapter = BtnRestartChapter ? BtnRestartChapter : Child<Button>(Owner(), BTN_RESTART_CHP);
     BtnSeasonSelect = BtnSeasonSelect ? BtnSeasonSelect : Child<Button>(Owner(), BTN_SEASON_SELECT);
     BtnDramaLink = Child<Button>(Owner(), BTN_DRAMA_LINK);
-    // TODO(commerce): AppsFlyerHelper::SendEpisodeCompleted(the loaded save's episode id as decimal text).
+    // TODO(commerce): the attribution bridge's episode-completed event, with the episode id as decimal text.
     if (BtnRestartChapter) {
         BtnRestartChapter->onClick.Connect(*this, [this] { RestartChapter(); });
     }

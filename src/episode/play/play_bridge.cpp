@@ -1,6 +1,7 @@
 #include "episode/play/play_bridge.h"
 
 #include "content/resources/resource_meta.h"
+#include "data/analytics/analytics_data.h"
 #include "episode/game_manager.h"
 #include "platform/core/runtime.h"
 
@@ -76,8 +77,8 @@ std::string PlayBridge::PlayerName() const {
     return manager ? manager->PlayerName() : std::string();
 }
 
-void PlayBridge::PushMetric(const std::string& /*key*/, const std::string& /*value*/) {
-    // TODO(data): queue the chapter's metrics record through AnalyticsHelper.
+void PlayBridge::PushMetric(const std::string& key, const std::string& value) {
+    data::MetricsAnalyticsData::PushData(key, value);
 }
 
 bool PlayBridge::TakeChoiceMade() {
