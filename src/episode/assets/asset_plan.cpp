@@ -1,0 +1,77 @@
+#include "episode/assets/asset_plan.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "content/resources/game_res_provider.h"
+
+namespace quillora::episode::AssetPlan {
+namespace {
+
+std::string Extension(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+}  // namespace
+
+bool IsVideo(const AssetManifest& asset) {
+    const std::string extension = Extension(asset.Path);
+    return std::ranges::find(content::GameResProvider::movFormats, extension) !=
+           content::GameResProvider::movFormats.end();
+}
+
+std::string StoredName(const AssetManifest& asset) {
+    return IsVideo(asset) ? asset.Hash + "$" + Extension(asset.Path) : asset.Hash;
+}
+
+std::vector<AssetManifest> LaterChapterAssets(const EpisodeManifest& episode, const ChapterManifest& current) {
+    std::vector<const ChapterManifest*> later;
+    for (const ChapterManifest& chapter : episode.Chapters) {
+        if (chapter.ChapterId > current.ChapterId) {
+            later.push_back(&chapter);
+        }
+    }
+    std::ranges::stable_sort(later, {}, &ChapterManifest::ChapterId);
+    std::vector<AssetManifest> assets;
+    std::unordered_set<std::string> seen;
+    for (const ChapterManifest* chapter : later) {
+        for (const AssetManifest& asset : chapter->Assets) {
+            if (seen.insert(asset.Hash).second) {
+                assets.push_back(asset);
+            }
+        }
+    }
+    return assets;
+}
+
+Downloads Choose(const std::vector<AssetManifest>& needed, const std::vector<AssetManifest>& ahead,
+                 ResourceTable& resources, int limitMb, int roomMb) {
+    Downloads downloads;
+    const auto take = [&](const std::string& hash) {
+        auto it = resources.find(hash);
+        downloads.records.push_back(it->second);
+        downloads.totalKb += std::max(0, it->second->Kb);
+        resources.erase(it);
+    };
+    for (const AssetManifest& asset : needed) {
+        if (resources.contains(asset.Hash)) {
+            take(asset.Hash);
+        }
+    }
+    for (const AssetManifest& asset : ahead) {
+        auto it = resources.find(asset.Hash);
+        if (it == resources.end()) {
+            continue;
+        }
+        // A candidate that does not fit is passed over; a later, smaller one may still fit.
+        const std::int64_t mb = (std::max(0, it->second->Kb) + downloads.totalKb) / 1024;
+        if (mb < limitMb && mb < roomMb) {
+            take(asset.Hash);
+        }
+    }
+    downloads.lowSpace = roomMb < downloads.totalKb / 1024;
+    return downloads;
+}
+
+}  // namespace quillora::episode::AssetPlan

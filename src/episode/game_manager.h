@@ -1,0 +1,174 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/master/master_records.h"
+#include "engine/command_engine.h"
+#include "engine/command_thread.h"
+#include "episode/manifest/quillora_manifest.h"
+#include "episode/saves/save_files.h"
+#include "episode/saves/save_records.h"
+#include "foundation/scene_singleton.h"
+#include "platform/device/window.h"
+#include "platform/scene/component_type.h"
+
+namespace quillora::episode {
+
+/// The one way into a running chapter: it holds the records of the current play (drama, episode save, drama save),
+/// the manifest and the script thread, and is the point through which the stage, the in-game interface and the
+/// chapter-flow dialogs steer the play. Saves are named and merged by SaveFiles; this class decides when.
+class GameManager : public SceneSingleton<GameManager> {
+public:
+    using Action = std::function<void()>;
+
+    static constexpr std::int32_t DEFAULT_SAVE_SLOT = SaveFiles::DEFAULT_SAVE_SLOT;
+    static constexpr std::int32_t TEMPORARY_SLOT = SaveFiles::TEMPORARY_SLOT;
+    static constexpr int targetFrameRate = 60;
+    /// The longest the screen stays black while a chapter is rebuilt.
+    static constexpr float maxFadeDuration = 5.0f;
+
+    /// What templates may call: the tap, pause, the auto toggles and the way home.
+    static void Describe(ComponentType<GameManager>& type);
+
+    // The records of the current play; null outside one.
+    data::DramaMasterDataPtr LoadedDramaData;
+    std::shared_ptr<UserSaveData> LoadedSaveData;
+    std::shared_ptr<UserDramaSaveData> LoadedDramaSaveData;
+
+    float AutoModeWaitMin = 2.0f;
+    float AutoModeWaitPerChar = 0.03f;
+
+    bool IsInGame() const { return m_isInGame; }
+    std::int32_t CurrentEpisodeId() const { return LoadedSaveData ? LoadedSaveData->EpisodeId : 0; }
+    std::int32_t CurrentDramaId() const { return LoadedDramaData ? LoadedDramaData->DramaId : 0; }
+    /// The nickname of this drama; empty until the player has chosen one.
+    std::string PlayerName() const { return LoadedDramaSaveData ? LoadedDramaSaveData->NickName : std::string(); }
+    std::string InGameName() const { return PlayerName(); }
+    Handle<engine::CommandEngine> Engine() const { return m_engine; }
+    Handle<engine::CommandThread> ActiveThread() const { return m_activeThread; }
+    /// The manifest of the current play, once it has been read.
+    const QuilloraManifest* Manifest() const { return m_manifest ? &*m_manifest : nullptr; }
+    void SetManifest(std::optional<QuilloraManifest> manifest) { m_manifest = std::move(manifest); }
+
+    // Set-up.
+    void Init();
+    /// Finds or makes the engine object under the play root.
+    void LoadComponents();
+    /// The play root of the story scene: the object "Wrap".
+    Handle<Object> Wrap() const;
+
+    // Starting and ending a play.
+    /// Asks the server for the episode and, when it agrees, plays the save it leaves.
+    void RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot);
+    /// Plays a save that the server has agreed to: the story scene, then the start routine.
+    void StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save);
+    /// Rebuilds the current chapter up to a command, once its thread has stopped.
+    void ResumeGame(int commandId);
+    /// Clears what a chapter left on the stage, in the caches and under the play root.
+    void InitAllObjects();
+    void Stop();
+    /// Uploads the save when there is one, tears the play down and then calls `onFinish`.
+    void EndGame(Action onFinish);
+    void OnSavedGameAfterEnd(Action onFinish);
+    void BackToHome();
+    void SetInGameFlg(const UserSaveData& save);
+    void SetOutGameFlg();
+
+    // Saves.
+    /// The autosave at each wait for a tap: position and time, written but not marked for upload.
+    void SaveGame(int commandId);
+    void AppendHistory(int commandId);
+    void ReachChapterEnd();
+    /// Closes the chapter: marks it reached, tells the server, and opens the dialog that leads on. `forEpisodeEnd`
+    /// ends the episode even when the manifest has later chapters.
+    void EndChapter(bool forEpisodeEnd);
+    void EndEpisode() { EndChapter(true); }
+    /// Ends the story on the server, moves the save to the named chapter and plays it.
+    void JumpToChapter(const std::string& episodeName, const std::string& chapterName);
+    /// Whether the manifest has no chapter after the save's in its episode.
+    bool IsEndEpisode() const;
+    /// Uploads what is marked dirty, without callbacks.
+    void UpdateRemoteUserData();
+    /// Uploads the saves; the loaded episode save is marked first when its file exists, so that the autosaved
+    /// position goes up too.
+    void RequestSaveData(Action cbSuccess, Action cbFailed);
+    void ResponseSaveData(const MsgPack& reply);
+
+    // The chapter in the manifest.
+    const EpisodeManifest* GetEpisodeManifest() const;
+    const ChapterManifest* GetChapterManifest() const;
+    std::vector<AssetManifest> GetAllOtherAssets() const;
+
+    // Automatic advance and the player's taps.
+    void Auto();
+    void AutoNormal();
+    void AutoStop();
+    bool isOnAuto() const;
+    void SetAutoSpeed(float percent);
+    float GetAutoModeSpeed() const;
+    void Pause();
+    void Next();
+    void JumpCommand(int commandId);
+
+    // Texts.
+    /// Every "[name]" becomes "[namae]", then every "[namae]" the nickname, so a nickname holding "[name]" keeps it.
+    static std::optional<std::string> ReplacePlayerName(const std::optional<std::string>& text,
+                                                        const std::string& playerName);
+    /// The story log: "speaker: line", or the line alone for narration. None without a save, history or thread.
+    std::optional<std::vector<std::string>> GetHistoryLog() const;
+
+    // Orientation.
+    /// Unknown and lying flat count as upright on a screen narrower than high, else as landscape.
+    static Orientation ResolveOrientation(Orientation device, int width, int height);
+    Orientation getOrientation() const;
+    bool IsPortrait() const;
+    static void FixPortrait();
+    static void FixLandScape();
+
+    // Preparing and launching the chapter.
+    /// The start routine of a play: manifest, assets and launch, with a dialog that retries the whole of it.
+    Routine DownloadAssetAndStart();
+    /// Puts the save's manifest into the play; false when it cannot.
+    Task<bool> LoadManifest();
+    /// The drama's current manifest, for the season picker: downloaded when it is not cached. Raises what went wrong;
+    /// a cached file that does not read is deleted first, so that the next try fetches it again.
+    Task<QuilloraManifest> GetManifest();
+    /// Creates the chapter's thread over the script, rebuilds the scene up to the saved command and starts the fade.
+    /// False when there is no engine object to hold the thread.
+    bool StartGameV1(const std::string& text, const std::string& hash);
+    /// Ends the chapter's thread, when there is one.
+    void DestroyActiveThread();
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    void EndPrologue();
+    void OpenEpisodeSelectionOrLeave();
+    void OpenChapterDialog();
+    void OpenGameEnd();
+    void OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save);
+    Routine ResumeAt(int commandId);
+    Task<bool> PrepareAndLaunch(std::uint64_t play);
+    Task<bool> DownloadAssetManifests(std::vector<AssetManifest> assetList, std::vector<AssetManifest> allOtherAssets);
+    Task<bool> StartGameV1(AssetManifest asset);
+    Routine FadeAnimation(Handle<engine::CommandThread> thread);
+    /// Whether the play that a routine began for is still the one running.
+    bool IsSamePlay(std::uint64_t play) const { return play == m_playSerial && m_isInGame; }
+
+    bool m_isInGame = false;
+    /// Counts the starts, so that a routine of an earlier start can tell that its play is gone.
+    std::uint64_t m_playSerial = 0;
+    Handle<engine::CommandEngine> m_engine;
+    Handle<engine::CommandThread> m_activeThread;
+    std::optional<QuilloraManifest> m_manifest;
+    Orientation m_orientation = Orientation::Portrait;
+    Action m_deviceRotateCB;
+};
+
+}  // namespace quillora::episode

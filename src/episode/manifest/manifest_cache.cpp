@@ -1,0 +1,40 @@
+#include "episode/manifest/manifest_cache.h"
+
+#include "content/storage/crypt.h"
+#include "content/storage/file_io_manager.h"
+#include "content/storage/file_util.h"
+#include "episode/saves/save_files.h"
+#include "platform/core/error.h"
+#include "platform/core/log.h"
+
+namespace quillora::episode::ManifestCache {
+
+namespace {
+constexpr int MANIFEST_RETRY = 5;
+}
+
+std::optional<Path> FileOf(const data::DramaMasterData& drama, const data::ManifestData& descriptor) {
+    return SaveFiles::GetDramaManifestPath(drama.PackageName, descriptor.hash);
+}
+
+std::map<std::string, std::variant<std::string, int, bool, double>> DownloadParams(
+    const data::ManifestData& descriptor) {
+    return {{"s3_encryption_key", descriptor.encryption_key},
+            {"encryption_key", descriptor.encryption_key},
+            {"retry", MANIFEST_RETRY}};
+}
+
+QuilloraManifest Read(const Path& file, const data::ManifestData& descriptor) {
+    try {
+        const Bytes cipher = ReadFile(file);
+        const Bytes plain = content::Crypt::DecryptAES(cipher, content::Crypt::MasterKey(), descriptor.encryption_key,
+                                                       content::Crypt::CRYPT_TYPE::AES_256);
+        return QuilloraManifest::Parse(content::FileUtil::GetTextWithoutBOM(plain), file.string());
+    } catch (const std::exception& error) {
+        Log::Warning("{}: the cached manifest is unusable and is removed: {}", file.string(), error.what());
+        content::FileIOManager::Delete(file);
+        throw Error("{}: {}", file.string(), error.what());
+    }
+}
+
+}  // namespace quillora::episode::ManifestCache

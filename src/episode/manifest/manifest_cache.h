@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "data/master/master_records.h"
+#include "episode/manifest/quillora_manifest.h"
+#include "platform/core/files.h"
+
+namespace quillora::episode {
+
+/// The drama manifest as the device keeps it: downloaded once per descriptor, encrypted at rest under the
+/// descriptor's key, and read back for every play.
+namespace ManifestCache {
+
+/// The cached file of a drama's descriptor; nothing when the package or the hash would lead out of its folder.
+std::optional<Path> FileOf(const data::DramaMasterData& drama, const data::ManifestData& descriptor);
+/// What a download of the descriptor's file needs: the store's customer key, the key to encrypt it with, and retries.
+std::map<std::string, std::variant<std::string, int, bool, double>> DownloadParams(
+    const data::ManifestData& descriptor);
+
+/// Decrypts and parses the cached file. A file that cannot be read, decrypted or parsed is deleted, so that the next
+/// try fetches it again, and the error is raised naming the file.
+QuilloraManifest Read(const Path& file, const data::ManifestData& descriptor);
+
+}  // namespace ManifestCache
+
+}  // namespace quillora::episode

@@ -1,0 +1,167 @@
+#include "episode/manifest/quillora_manifest.h"
+
+#include "platform/codec/xml.h"
+#include "platform/core/error.h"
+#include "platform/core/ordered_map.h"
+#include "platform/core/text.h"
+
+namespace quillora::episode {
+namespace {
+
+std::string Text(const XmlNode& node, std::string_view key) {
+    return node.GetString(key);
+}
+
+/// The schema's boolean is exactly one of four words, unlike the looser template flags.
+bool Flag(const XmlNode& node, std::string_view key) {
+    const std::optional<std::string> text = node.Attribute(key);
+    if (!text || *text == "false" || *text == "0") {
+        return false;
+    }
+    if (*text == "true" || *text == "1") {
+        return true;
+    }
+    throw Error("line {}: {}=\"{}\" is not a boolean", node.line, key, *text);
+}
+
+ResolutionManifest ReadResolution(const XmlNode* node) {
+    ResolutionManifest resolution;
+    if (node) {
+        resolution.width = node->GetFloat("width");
+        resolution.height = node->GetFloat("height");
+        resolution.available = Flag(*node, "available");
+    }
+    return resolution;
+}
+
+/// The items of a list element; an absent list is an empty one, and other children are passed over.
+std::vector<const XmlNode*> Items(const XmlNode& parent, std::string_view listName, std::string_view itemName) {
+    const XmlNode* list = parent.Child(listName);
+    return list ? list->Elements(itemName) : std::vector<const XmlNode*>{};
+}
+
+std::vector<AssetManifest> ReadAssets(const XmlNode& parent) {
+    std::vector<AssetManifest> assets;
+    for (const XmlNode* node : Items(parent, "assets", "asset")) {
+        assets.push_back({Text(*node, "hash"), Text(*node, "path")});
+    }
+    return assets;
+}
+
+ChapterManifest ReadChapter(const XmlNode& node) {
+    ChapterManifest chapter;
+    chapter.ChapterId = node.GetInt("id");
+    chapter.Name = Text(node, "name");
+    chapter.Hash = Text(node, "hash");
+    chapter.Path = Text(node, "path");
+    chapter.Canvas = Text(node, "canvas");
+    chapter.Assets = ReadAssets(node);
+    return chapter;
+}
+
+EpisodeManifest ReadEpisode(const XmlNode& node) {
+    EpisodeManifest episode;
+    episode.EpisodeId = node.GetInt("id");
+    episode.Name = Text(node, "name");
+    episode.Thumbnail = Text(node, "thumbnail");
+    episode.Assets = ReadAssets(node);
+    for (const XmlNode* chapter : Items(node, "chapters", "chapter")) {
+        episode.Chapters.push_back(ReadChapter(*chapter));
+    }
+    return episode;
+}
+
+}  // namespace
+
+int EngineManifest::VersionNumber() const {
+    const bool digits = !Version.empty() && Version.find_first_not_of("0123456789") == std::string::npos;
+    return digits ? ParseInt(Version).value_or(0) : 0;
+}
+
+const ChapterManifest* EpisodeManifest::FindChapter(std::int32_t chapterId) const {
+    for (const ChapterManifest& chapter : Chapters) {
+        if (chapter.ChapterId == chapterId) {
+            return &chapter;
+        }
+    }
+    return nullptr;
+}
+
+QuilloraManifest QuilloraManifest::Parse(std::string_view xml, std::string_view source) {
+    const XmlNode root = XmlNode::Parse(xml, source);
+    try {
+        return FromXml(root);
+    } catch (const std::exception& error) {
+        throw Error("{}: {}", source, error.what());
+    }
+}
+
+QuilloraManifest QuilloraManifest::FromXml(const XmlNode& root) {
+    if (root.name != "manifest") {
+        throw Error("line {}: the root is <{}>, not <manifest>", root.line, root.name);
+    }
+    QuilloraManifest manifest;
+    manifest.Name = Text(root, "name");
+    manifest.PackageName = Text(root, "package");
+    manifest.Version = Text(root, "version");
+    manifest.Lang = Text(root, "lang");
+    if (const XmlNode* engine = root.Child("engine")) {
+        manifest.Engine.Version = Text(*engine, "version");
+    }
+    manifest.Landscape = ReadResolution(root.Child("landscape"));
+    manifest.Portrait = ReadResolution(root.Child("portrait"));
+    manifest.Resolution = ReadResolution(root.Child("resolution"));
+    for (const XmlNode* episode : Items(root, "episodes", "episode")) {
+        manifest.Episodes.push_back(ReadEpisode(*episode));
+    }
+    return manifest;
+}
+
+const std::vector<AssetManifest>& QuilloraManifest::GetAssets() const {
+    if (!m_assets) {
+        OrderedMap<std::string, AssetManifest> byPath;
+        const auto put = [&byPath](const std::vector<AssetManifest>& assets) {
+            for (const AssetManifest& asset : assets) {
+                if (!asset.Path.empty()) {
+                    byPath.insert_or_assign(asset.Path, asset);
+                }
+            }
+        };
+        for (const EpisodeManifest& episode : Episodes) {
+            put(episode.Assets);
+            for (const ChapterManifest& chapter : episode.Chapters) {
+                put(chapter.Assets);
+            }
+        }
+        std::vector<AssetManifest>& assets = m_assets.emplace();
+        for (const auto& [path, asset] : byPath) {
+            assets.push_back(asset);
+        }
+    }
+    return *m_assets;
+}
+
+const AssetManifest* QuilloraManifest::GetAsset(std::string_view assetKey) const {
+    for (const AssetManifest& asset : GetAssets()) {
+        if (asset.Path == assetKey) {
+            return &asset;
+        }
+    }
+    return nullptr;
+}
+
+std::string QuilloraManifest::GetHash(std::string_view assetKey) const {
+    const AssetManifest* asset = GetAsset(assetKey);
+    return asset ? asset->Hash : std::string();
+}
+
+const EpisodeManifest* QuilloraManifest::FindEpisode(std::int32_t episodeId) const {
+    for (const EpisodeManifest& episode : Episodes) {
+        if (episode.EpisodeId == episodeId) {
+            return &episode;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace quillora::episode

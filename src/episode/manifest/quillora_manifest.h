@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillora::inline platform {
+struct XmlNode;
+}
+
+namespace quillora::episode {
+
+/// One cached file of the drama: the logical name that scripts and scenes use, and the file name of its content.
+struct AssetManifest {
+    std::string Hash;
+    std::string Path;
+};
+
+struct EngineManifest {
+    std::string Version;
+
+    /// The version as a plain decimal integer; 0 for anything else, "1.0" included.
+    int VersionNumber() const;
+};
+
+struct ResolutionManifest {
+    float width = 0.0f;
+    float height = 0.0f;
+    bool available = false;
+};
+
+struct ChapterManifest {
+    std::int32_t ChapterId = 0;
+    std::string Name;
+    std::string Hash;
+    /// The asset name of the chapter's script.
+    std::string Path;
+    /// The canvas scene loaded before the chapter starts.
+    std::string Canvas;
+    std::vector<AssetManifest> Assets;
+};
+
+struct EpisodeManifest {
+    std::int32_t EpisodeId = 0;
+    std::string Name;
+    /// The asset name of the episode's picture.
+    std::string Thumbnail;
+    std::vector<AssetManifest> Assets;
+    std::vector<ChapterManifest> Chapters;
+
+    /// The first chapter of that id, or null.
+    const ChapterManifest* FindChapter(std::int32_t chapterId) const;
+};
+
+/// What a drama's content is: its engine version, its screen shape, its episodes and chapters, and the file behind
+/// every resource name. Read from the manifest document, which is strict: a number or flag that does not read fails the
+/// whole document.
+class QuilloraManifest {
+public:
+    /// Raises an Error, naming `source` and the line, for a document that is malformed or whose root is no manifest.
+    static QuilloraManifest Parse(std::string_view xml, std::string_view source = "manifest");
+    static QuilloraManifest FromXml(const XmlNode& root);
+
+    std::string Name;
+    std::string PackageName;
+    std::string Version;
+    std::string Lang;
+    EngineManifest Engine;
+    ResolutionManifest Landscape;
+    ResolutionManifest Portrait;
+    ResolutionManifest Resolution;
+    std::vector<EpisodeManifest> Episodes;
+
+    /// Every asset of the drama once by path, where a later declaration replaces an earlier one in its place. Built
+    /// on the first call and kept, so later changes to the episodes are not seen.
+    const std::vector<AssetManifest>& GetAssets() const;
+    /// The asset of exactly that path, or null.
+    const AssetManifest* GetAsset(std::string_view assetKey) const;
+    /// Empty for an unknown path.
+    std::string GetHash(std::string_view assetKey) const;
+
+    /// The first episode of that id, or null.
+    const EpisodeManifest* FindEpisode(std::int32_t episodeId) const;
+
+private:
+    mutable std::optional<std::vector<AssetManifest>> m_assets;
+};
+
+}  // namespace quillora::episode

@@ -1,0 +1,371 @@
+// The start routine of a play: the manifest, the chapter's files, and the launch of its script behind a fade.
+
+#include <chrono>
+
+#include "api/api_manager.h"
+#include "app/device_util.h"
+#include "app/standalone_config_asset.h"
+#include "content/download/download_manager.h"
+#include "content/resources/resources_provider.h"
+#include "data/analytics/analytics_data.h"
+#include "data/analytics/analytics_helper.h"
+#include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
+#include "episode/assets/asset_plan.h"
+#include "episode/game_manager.h"
+#include "episode/manifest/manifest_cache.h"
+#include "platform/core/clock.h"
+#include "platform/core/error.h"
+#include "platform/core/log.h"
+#include "ui/hosts/global_scene_manager.h"
+
+namespace quillora::episode {
+namespace {
+
+constexpr int ASSET_RETRY = 3;
+constexpr double FADE_SECONDS = 0.5;
+constexpr const char* DOWNLOAD_FAILED_MESSAGE = "DOWNLOAD_FAILED_MESSAGE";
+constexpr const char* NOT_ENOUGH_AVAILABLE_SPACE = "NOT_ENOUGH_AVAILABLE_SPACE";
+
+/// What a reply or a download callback leaves for the routine that polls it.
+struct Outcome {
+    bool done = false;
+    bool ok = false;
+};
+
+Task<bool> Await(std::function<void(std::function<void()>, std::function<void()>)> send) {
+    auto outcome = std::make_shared<Outcome>();
+    send([outcome] { *outcome = {true, true}; }, [outcome] { *outcome = {true, false}; });
+    co_await Until([outcome] { return outcome->done; });
+    co_return outcome->ok;
+}
+
+}  // namespace
+
+Routine GameManager::DownloadAssetAndStart() {
+    const std::uint64_t play = m_playSerial;
+    const bool ok = co_await PrepareAndLaunch(play);
+    if (ok || !IsSamePlay(play)) {
+        co_return;
+    }
+    // Both buttons try the whole start again; each try fetches only what is still missing.
+    const Handle<GameManager> self(*this);
+    const auto retry = [self, play] {
+        if (self && self->IsSamePlay(play)) {
+            self->StartRoutine(self->DownloadAssetAndStart());
+        }
+    };
+    // TODO(gameui): GameUIManager::ShowMessageModal, the in-game interface's own dialog.
+    ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N(DOWNLOAD_FAILED_MESSAGE), "", retry, retry);
+}
+
+Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
+    if (!co_await LoadManifest() || !IsSamePlay(play)) {
+        co_return false;
+    }
+    const ChapterManifest* chapter = GetChapterManifest();
+    if (!chapter) {
+        Log::Error("the manifest has no chapter {} in episode {}", LoadedSaveData ? LoadedSaveData->ChapterId : 0,
+                   LoadedSaveData ? LoadedSaveData->StoryId : 0);
+        co_return false;
+    }
+    if (m_manifest->Resolution.width < m_manifest->Resolution.height) {
+        FixPortrait();
+    } else {
+        FixLandScape();
+    }
+
+    const std::string& package = m_manifest->PackageName;
+    std::vector<AssetManifest> ahead;
+    for (const AssetManifest& asset : GetAllOtherAssets()) {
+        const std::optional<Path> file = SaveFiles::ToDramaAssetPath(asset.Hash, package);
+        if (!file || !std::filesystem::exists(*file)) {
+            ahead.push_back(asset);
+        }
+    }
+    std::vector<AssetManifest> needed;
+    for (const AssetManifest& asset : chapter->Assets) {
+        Log::Info("asset.Path: {} - asset.Hash: {}", asset.Path, asset.Hash);
+        const std::optional<Path> stored = SaveFiles::ToDramaAssetPath(AssetPlan::StoredName(asset), package);
+        if (!stored) {
+            Log::Error("{}: the asset's hash \"{}\" is no file name of the package", asset.Path, asset.Hash);
+            co_return false;
+        }
+        if (!std::filesystem::exists(*stored)) {
+            needed.push_back(asset);
+        }
+    }
+
+    if (!needed.empty()) {
+        const double started = Clock::UtcNow();
+        const ChapterManifest current = *chapter;
+        if (!co_await DownloadAssetManifests(needed, ahead) || !IsSamePlay(play)) {
+            co_return false;
+        }
+        auto record = std::make_shared<data::AssetDownloadAnalyticsData>();
+        record->drama_id = LoadedSaveData->DramaId;
+        record->episode_id = LoadedSaveData->EpisodeId;
+        record->chapter_id = LoadedSaveData->ChapterId;
+        record->asset_num = static_cast<std::int32_t>(needed.size());
+        record->ms = std::floor((Clock::UtcNow() - started) * 1000.0);
+        data::AnalyticsHelper::PushData(record);
+        for (const AssetManifest& asset : needed) {
+            if (!AssetPlan::IsVideo(asset)) {
+                continue;
+            }
+            const Path from = *SaveFiles::ToDramaAssetPath(asset.Hash, package);
+            const Path to = *SaveFiles::ToDramaAssetPath(AssetPlan::StoredName(asset), package);
+            std::error_code error;
+            if (std::filesystem::exists(from, error)) {
+                std::filesystem::remove(to, error);
+                Log::Info("Moving: '{}' to '{}'", from.string(), to.string());
+                std::filesystem::rename(from, to, error);
+            }
+        }
+        chapter = GetChapterManifest();
+        if (!chapter) {
+            co_return false;
+        }
+    }
+
+    // TODO(canvas): CanvasManager::Load(chapter->Canvas), failing the start when it reports false.
+    const AssetManifest* script = m_manifest->GetAsset(chapter->Path);
+    if (!script) {
+        Log::Error("{}: the chapter's script is no asset of the manifest", chapter->Path);
+        co_return false;
+    }
+    if (m_manifest->Engine.VersionNumber() != engine::EngineVersion::VERSION_1) {
+        Log::Error("the manifest's engine version \"{}\" is not played here", m_manifest->Engine.Version);
+        co_return false;
+    }
+    co_return co_await StartGameV1(*script);
+}
+
+Task<bool> GameManager::LoadManifest() {
+    if (!LoadedDramaData || !LoadedSaveData) {
+        co_return false;
+    }
+    const data::DramaMasterDataPtr drama = LoadedDramaData;
+    const std::int32_t serial = LoadedSaveData->Serial;
+    const data::ManifestData* found = drama->GetManifestData(serial);
+    if (!found) {
+        const Handle<api::ApiManager> api = api::ApiManager::Instance();
+        if (!api || !co_await Await([&](auto ok, auto failed) {
+                api->RequestArchivedManifest(drama->DramaId, serial, ok, failed);
+            })) {
+            co_return false;
+        }
+        found = drama->GetManifestData(serial);
+        if (!found) {
+            // The archived-manifest reply may still be without one.
+            Log::Error("DOWNLOAD_FAILED_MESSAGE: no manifest of serial {} for drama {}", serial, drama->DramaId);
+            co_return false;
+        }
+    }
+    const data::ManifestData descriptor = *found;
+    const std::optional<Path> file = ManifestCache::FileOf(*drama, descriptor);
+    if (!file) {
+        Log::Error("drama {}: the manifest's package \"{}\" or hash \"{}\" is no plain file name", drama->DramaId,
+                   drama->PackageName, descriptor.hash);
+        co_return false;
+    }
+    if (!std::filesystem::exists(*file)) {
+        const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance();
+        if (!downloads || !co_await Await([&](auto ok, auto failed) {
+                downloads->DownloadAsset(descriptor.url, *file, ManifestCache::DownloadParams(descriptor), ok, failed);
+            })) {
+            co_return false;
+        }
+    }
+    try {
+        m_manifest = ManifestCache::Read(*file, descriptor);
+    } catch (const std::exception&) {
+        // ManifestCache has said what was wrong; the player sees the retry dialog.
+        co_return false;
+    }
+    if (m_engine) {
+        m_engine->SetEngineVersionText(m_manifest->Engine.Version);
+    }
+    co_return true;
+}
+
+Task<QuilloraManifest> GameManager::GetManifest() {
+    Log::Info("GetManifest");
+    const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
+    const std::string package = app::StandaloneConfigAsset::ApplicationIdentifier();
+    const data::DramaMasterDataPtr drama = master ? master->GetDramaMasterData(package) : nullptr;
+    if (!drama) {
+        throw Error("no drama of the package \"{}\"", package);
+    }
+    if (!drama->GetManifestData(drama->Serial)) {
+        if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
+            co_await api->RequestArchivedManifestAsync(drama->DramaId, drama->Serial);
+        }
+    }
+    const data::ManifestData* found = drama->GetManifestData(drama->Serial);
+    if (!found) {
+        throw Error("drama {}: no manifest of serial {}", drama->DramaId, drama->Serial);
+    }
+    const data::ManifestData descriptor = *found;
+    const std::optional<Path> file = ManifestCache::FileOf(*drama, descriptor);
+    if (!file) {
+        throw Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
+    }
+    if (!std::filesystem::exists(*file)) {
+        if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
+            co_await downloads->DownloadAssetAsync(descriptor.url, *file, ManifestCache::DownloadParams(descriptor));
+        }
+    }
+    co_return ManifestCache::Read(*file, descriptor);
+}
+
+Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetList,
+                                               std::vector<AssetManifest> allOtherAssets) {
+    // TODO(gameui): LoadingUI::Progress(0).
+    std::vector<std::string> hashList;
+    for (const auto* list : {&assetList, &allOtherAssets}) {
+        for (const AssetManifest& asset : *list) {
+            if (std::ranges::find(hashList, asset.Hash) == hashList.end()) {
+                hashList.push_back(asset.Hash);
+            }
+        }
+    }
+    const Handle<api::ApiManager> api = api::ApiManager::Instance();
+    const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
+    if (!api || !master) {
+        co_return false;
+    }
+    const data::DramaMasterDataPtr drama = LoadedDramaData;
+    if (!co_await Await([&](auto ok, auto failed) {
+            api->RequestDramaResource(drama->DramaId, drama->PackageName, hashList, ok, failed);
+        })) {
+        co_return false;
+    }
+    AssetPlan::ResourceTable resources;
+    if (master->DramaResourceResponseData) {
+        resources = master->DramaResourceResponseData->resources;
+    }
+    Log::Info("resources.Count:{} hashList.Count:{}", resources.size(), hashList.size());
+    if (resources.size() != hashList.size()) {
+        for (const std::string& hash : hashList) {
+            if (!resources.contains(hash)) {
+                Log::Error("{} hash not found", hash);
+            }
+        }
+    }
+    const int limit = master->GetIntConstant("download_limit", 0);
+    const int room = app::DeviceUtil::GetAvailableSpace() - master->GetIntConstant("required_free_buffer", 1);
+    const AssetPlan::Downloads plan = AssetPlan::Choose(assetList, allOtherAssets, resources, limit, room);
+    if (plan.lowSpace) {
+        auto confirmed = std::make_shared<bool>(false);
+        ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N(NOT_ENOUGH_AVAILABLE_SPACE), "",
+                                                 [confirmed] { *confirmed = true; });
+        co_await Until([confirmed] { return *confirmed; });
+    }
+
+    struct Progress {
+        size_t done = 0;
+        std::int64_t doneKb = 0;
+        bool failed = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance();
+    if (!downloads) {
+        co_return false;
+    }
+    for (const auto& record : plan.records) {
+        const std::optional<Path> file = SaveFiles::ToDramaAssetPath(record->Hash, drama->PackageName);
+        if (!file) {
+            Log::Error("{}: the server's hash \"{}\" is no file name of the package", record->Path, record->Hash);
+            progress->failed = true;
+            continue;
+        }
+        const std::int32_t kb = record->Kb;
+        downloads->DownloadAsset(
+            record->Url, *file, {{"s3_encryption_key", record->EncryptionKey}, {"retry", ASSET_RETRY}},
+            [progress, kb] {
+                ++progress->done;
+                progress->doneKb += kb;
+                // TODO(gameui): LoadingUI::DataProgress(doneKb, totalKb) and Progress(doneKb / totalKb), the latter
+                // only when totalKb is above 0.
+            },
+            [progress] { progress->failed = true; });
+    }
+    const size_t count = plan.records.size();
+    co_await Until([progress, count] { return progress->done == count || progress->failed; });
+    co_return !progress->failed;
+}
+
+Task<bool> GameManager::StartGameV1(AssetManifest asset) {
+    std::optional<std::string> text;
+    try {
+        text = content::ResourcesProvider::LoadText(asset.Path);
+    } catch (const std::exception& error) {
+        Log::Error("{}: {}", asset.Path, error.what());
+    }
+    if (!text) {
+        Log::Error("{}: the chapter's script cannot be read", asset.Path);
+        co_return false;
+    }
+    co_return StartGameV1(*text, asset.Hash);
+}
+
+bool GameManager::StartGameV1(const std::string& text, const std::string& hash) {
+    if (!m_engine) {
+        return false;
+    }
+    const int commandId = LoadedSaveData ? LoadedSaveData->CommandId : 1;
+    Object& child = Object::Create(hash, m_engine->Owner());
+    m_activeThread = child.AddComponent<engine::CommandThread>();
+    m_activeThread->Init(m_engine, text, commandId);
+    m_activeThread->Load(commandId);
+    // TODO(gameui): GameTextUI::useAsianFont for languages 7 and 8, without best fit; else best fit.
+    StartRoutine(FadeAnimation(m_activeThread));
+    return true;
+}
+
+void GameManager::DestroyActiveThread() {
+    if (m_activeThread) {
+        Destroy(m_activeThread->Owner());
+    }
+    m_activeThread = {};
+}
+
+Routine GameManager::FadeAnimation(Handle<engine::CommandThread> thread) {
+    // TODO(gameui): end at once without the interface's fade screen; hide the loading window and fade out to black
+    // (FadeScreenUI::FadeTask). Until then the launch keeps the fade's time.
+    co_await Seconds(FADE_SECONDS);
+    float waited = 0.0f;
+    while (thread && !thread->IsReadyToPlay() && waited <= maxFadeDuration) {
+        co_await NextFrame();
+        waited += Clock::DeltaTime();
+    }
+    // TODO(gameui): fade in from black. A thread that is gone still gets its fade in, then nothing more.
+    co_await Seconds(FADE_SECONDS);
+    if (!thread) {
+        co_return;
+    }
+    auto adClosed = std::make_shared<bool>(false);
+    if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
+        data::UserLocalData& local = user->UserLocal();
+        if (local.IsPlayed) {
+            // TODO(commerce): AdManager::ShowAdData("start", closing sets adClosed).
+            *adClosed = true;
+        } else {
+            // TODO(commerce): without a player name no ad; else AdManager::ShowAdData("launch", closing sets adClosed).
+            *adClosed = true;
+            local.IsPlayed = true;
+            user->SaveUserLocalData();
+        }
+    } else {
+        *adClosed = true;
+    }
+    co_await Until([adClosed] { return *adClosed; });
+    // A thread that became ready only after the wait above is run as soon as it is.
+    co_await Until([thread] { return !thread || thread->IsReadyToPlay(); });
+    if (thread) {
+        thread->Run();
+    }
+}
+
+}  // namespace quillora::episode

@@ -1,0 +1,180 @@
+// The start and the end of a play: permission from the server, the story scene, and the teardown.
+
+#include "api/api_manager.h"
+#include "content/audio/audio_manager.h"
+#include "content/cache/shared_sounds.h"
+#include "content/cache/shared_textures.h"
+#include "content/download/download_manager.h"
+#include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
+#include "platform/core/log.h"
+#include "ui/hosts/global_scene_manager.h"
+
+namespace quillora::episode {
+namespace {
+
+constexpr float STOP_ALL_FADE = 0.5f;
+
+}  // namespace
+
+void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot) {
+    const std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveData(dramaId, episodeId, slot);
+    const std::int32_t chapterId = save ? save->ChapterId : 1;
+    const Handle<api::ApiManager> api = api::ApiManager::Instance();
+    if (!api) {
+        Log::Error("no request layer to start episode {} of drama {}", episodeId, dramaId);
+        return;
+    }
+    const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading();
+    const Handle<GameManager> self(*this);
+    api->RequestEpisodeStart(
+        dramaId, episodeId, chapterId, slot,
+        [self, loading, dramaId, episodeId, slot] {
+            Log::Info("RequestEpisodeStart.ok");
+            ui::HideLoading(loading);
+            const std::shared_ptr<UserSaveData> started = SaveFiles::LoadSaveData(dramaId, episodeId, slot);
+            const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
+            data::DramaMasterDataPtr drama = master ? master->GetDramaMasterData(dramaId) : nullptr;
+            if (!started || !drama) {
+                // The reply left nothing to play: a failed start, told like one.
+                Log::Error("episode {} of drama {}: the start left no {}", episodeId, dramaId,
+                           started ? "drama record" : "save");
+                ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N("ERROR"));
+                return;
+            }
+            Log::Info("Loaded saved data");
+            if (self) {
+                self->StartGame(std::move(drama), started);
+            }
+        },
+        [loading] { ui::HideLoading(loading); });
+}
+
+void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save) {
+    if (!dmd || !save) {
+        Log::Error("a play needs a drama record and a save");
+        return;
+    }
+    if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
+        downloads->DestroyAllDownload();
+    }
+    SetInGameFlg(*save);
+    // TODO(ui): UIManager::Activate(false) when the lobby's interface exists.
+    const std::uint64_t play = ++m_playSerial;
+    const Handle<GameManager> self(*this);
+    ui::GlobalSceneManager::LoadGameScene([self, play, dmd, save] {
+        if (self && self->m_playSerial == play) {
+            self->OnGameSceneLoaded(dmd, save);
+        }
+    });
+}
+
+void GameManager::OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save) {
+    content::DownloadManager::ClearCachedPool();
+    // TODO(gameui): GameUIManager::Activate(true).
+    InitAllObjects();
+    Init();
+    LoadedDramaData = std::move(dmd);
+    LoadedSaveData = std::move(save);
+    LoadedDramaSaveData = SaveFiles::LoadDramaSaveDataCreateIfMissing(LoadedDramaData->DramaId);
+    // TODO(gameui): GameUIManager::LoadComponents, then open its loading window.
+    LoadComponents();
+    StartRoutine(DownloadAssetAndStart());
+    if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
+        SetAutoSpeed(user->UserLocal().AutoDialogSpeed);
+        content::AudioManager::SetVolume(content::AudioManager::GroupType::SFX, user->UserLocal().SFXVolume);
+    }
+    content::AudioManager::SetVolume(content::AudioManager::GroupType::Master, data::UserLocalData::MainVolume());
+    content::AudioManager::SetVolume(content::AudioManager::GroupType::BGM, data::UserLocalData::BGMVolume());
+    content::AudioManager::SetVolume(content::AudioManager::GroupType::VOICE, data::UserLocalData::VoiceVolume());
+    LoadedSaveData->EnableHistoryLog();
+}
+
+void GameManager::ResumeGame(int commandId) {
+    if (m_activeThread) {
+        StartRoutine(ResumeAt(commandId));
+    }
+}
+
+Routine GameManager::ResumeAt(int commandId) {
+    const Handle<engine::CommandThread> thread = m_activeThread;
+    const std::uint64_t play = m_playSerial;
+    thread->Terminate();
+    co_await Until([thread] { return !thread || thread->IsTerminated(); });
+    if (!IsSamePlay(play) || !LoadedSaveData) {
+        co_return;
+    }
+    DestroyActiveThread();
+    LoadedSaveData->CommandId = commandId;
+    StartGame(LoadedDramaData, LoadedSaveData);
+}
+
+void GameManager::InitAllObjects() {
+    // TODO(engine): SceneStateManager::ResetState, ApplyState and Init.
+    content::AudioManager::StopAll(STOP_ALL_FADE);
+    if (const Handle<Object> wrap = Wrap()) {
+        for (const Handle<Object>& child : wrap->Children()) {
+            Destroy(*child);
+        }
+    }
+    m_activeThread = {};
+    m_engine = {};
+    m_manifest.reset();
+    // TODO(gameui): GameUIManager::Clear; TODO(ui): UIManager::ResumeActiveWindow.
+    content::SharedTextures::ClearAll();
+    content::SharedSounds::ClearAll();
+}
+
+void GameManager::Stop() {
+    DestroyActiveThread();
+    InitAllObjects();
+}
+
+void GameManager::EndGame(Action onFinish) {
+    // TODO(content): the sound-manager package's music stop with a fade of 0.3 s.
+    if (!LoadedSaveData || !LoadedDramaData ||
+        !SaveFiles::ExistsSaveData(LoadedDramaData->DramaId, LoadedSaveData->EpisodeId, LoadedSaveData->SaveSlot)) {
+        OnSavedGameAfterEnd(std::move(onFinish));
+        return;
+    }
+    const Handle<api::ApiManager> api = api::ApiManager::Instance();
+    if (!api) {
+        OnSavedGameAfterEnd(std::move(onFinish));
+        return;
+    }
+    const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading();
+    LoadedSaveData->SetDirty(true);
+    LoadedSaveData->PrepareUpload();
+    const Handle<GameManager> self(*this);
+    // Leaving never waits on the server: a failed upload ends the play like a good one, and the save stays marked.
+    auto after = std::make_shared<Action>([self, loading, onFinish = std::move(onFinish)] {
+        ui::HideLoading(loading);
+        if (self) {
+            self->OnSavedGameAfterEnd(onFinish);
+        }
+    });
+    api->RequestSaveUserData(
+        LoadedSaveData, LoadedDramaSaveData, [after] { (*after)(); }, [after] { (*after)(); });
+}
+
+void GameManager::OnSavedGameAfterEnd(Action onFinish) {
+    InitAllObjects();
+    SetOutGameFlg();
+    ++m_playSerial;
+    // TODO(gameui): GameUIManager::Activate(false).
+    if (LoadedSaveData) {
+        if (const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance()) {
+            master->PutTopToQuillora(LoadedSaveData->DramaId);
+        }
+    }
+    if (onFinish) {
+        onFinish();
+    }
+}
+
+void GameManager::BackToHome() {
+    EndGame([] { ui::GlobalSceneManager::LoadMainScene([] {}); });
+}
+
+}  // namespace quillora::episode

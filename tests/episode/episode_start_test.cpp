@@ -1,0 +1,346 @@
+#include <gmock/gmock.h>
+
+#include "api/api_manager.h"
+#include "api/network/network_manager.h"
+#include "api/signin/login_manager.h"
+#include "app/standalone_config_asset.h"
+#include "content/download/download_manager.h"
+#include "content/storage/file_io_manager.h"
+#include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
+#include "episode/dialogs/chapter_dialogs.h"
+#include "episode/dialogs/game_end_dialog.h"
+#include "episode/game_manager.h"
+#include "foundation/extensions/objects.h"
+#include "platform/device/settings.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/text.h"
+#include "server/local_server.h"
+#include "support/pixels.h"
+#include "support/runtime_test.h"
+#include "ui/elements/ksui_manager.h"
+#include "ui/hosts/global_scene_manager.h"
+#include "ui/hosts/modal_interface.h"
+#include "ui/templates/template_manager.h"
+#include "ui/templates/template_paths.h"
+
+namespace quillora::episode::test {
+namespace {
+
+using quillora::test::RunFrames;
+using quillora::test::RunUntil;
+using Status = engine::CommandThread::Status;
+
+constexpr std::int32_t DRAMA = 7;
+constexpr std::int32_t PROLOGUE = 101;
+constexpr std::int32_t KEEPER = 102;
+constexpr const char* SECRET = "Test0secret0for0the0local0server00000042";
+
+/// The last registered dialog host: it notes the messages and confirms none by itself.
+class NotingHost : public Component, public ui::IModalInterface {
+public:
+    void ShowMessageModal(const std::string& message, const std::string&, Action cbOk, Action, bool) override {
+        messages.push_back({message, std::move(cbOk)});
+    }
+    void ShowShop(ui::Params) override {}
+    Handle<ui::KSUIBase> ShowLoading(bool) override { return {}; }
+    /// Builds the dialogs of the episode play from their templates; others are only noted.
+    Handle<ui::KSUIBase> ShowModal(const std::string& name, ui::Params param, ui::ResultCallback callback,
+                                   bool) override {
+        modals.push_back(name);
+        if (name != ui::ModalName::MODAL_CHAPTER_END() && name != ui::ModalName::MODAL_CHAPTER_START() &&
+            name != ui::ModalName::MODAL_EPISODE_SELECT() && name != ui::ModalName::MODAL_GAME_END()) {
+            return {};
+        }
+        // On the story scene's modal layer, so that the dialog is drawn.
+        const Handle<Object> layer = FindObject("Modals");
+        const Handle<ui::KSUIBase> modal =
+            ui::KSUIManager::LoadUIBase(name, layer ? layer : Handle<Object>(Owner()), {}, false);
+        if (modal) {
+            ui::KSUIManager::InitialiseUI(*modal, std::move(param), std::move(callback));
+            opened.push_back(modal);
+        }
+        return modal;
+    }
+
+    std::vector<std::pair<std::string, Action>> messages;
+    std::vector<std::string> modals;
+    std::vector<Handle<ui::KSUIBase>> opened;
+};
+
+/// The play's managers against a real local server on a copy of the tiny drama.
+class EpisodeStart : public quillora::test::RuntimeTest {
+protected:
+    EpisodeStart() {
+        std::filesystem::copy(quillora::test::Fixture("dramas/tiny"), folder / "drama",
+                              std::filesystem::copy_options::recursive);
+        server = std::make_unique<server::LocalServer>(server::ServerOptions{.dramaFolder = folder / "drama",
+                                                                             .dataFolder = folder / "server",
+                                                                             .clientSecret = SECRET,
+                                                                             .recordRequests = true});
+        StartApp();
+    }
+
+    ~EpisodeStart() override {
+        runtime.reset();
+        server.reset();
+    }
+
+    void StartApp() {
+        auto& settings = Shared<Settings>();
+        settings.Set("api_host", server->Url() + "/api");
+        settings.Set("oauth_host", server->Url() + "/oauth/token");
+        settings.Set("client_secret", SECRET);
+        settings.Set("master_key", "ABCD1234-EFGH5678-IJKL9012-MNOP3");
+        app::StandaloneConfigAsset::ApplicationIdentifier() = server->Package();
+        Object& managers = Object::Create("managers");
+        managers.AddComponent<content::FileIOManager>();
+        managers.AddComponent<content::DownloadManager>();
+        managers.AddComponent<ui::GlobalSceneManager>();
+        managers.AddComponent<ui::TemplateManager>();
+        managers.AddComponent<ui::KSUIManager>();
+        master = managers.AddComponent<data::MasterDataManager>();
+        managers.AddComponent<data::UserDataManager>();
+        network = managers.AddComponent<api::NetworkManager>();
+        api = managers.AddComponent<api::ApiManager>();
+        managers.AddComponent<api::LoginManager>();
+        host = managers.AddComponent<NotingHost>();
+        ui::GlobalSceneManager::RegisterModalInterface(*host);
+        game = managers.AddComponent<GameManager>();
+
+        bool done = false;
+        network->OauthRequest([&] { done = true; }, [] { ADD_FAILURE() << "no token"; });
+        ASSERT_TRUE(RunUntil([&] { return done; }));
+        done = false;
+        api->RequestLogin([&] { done = true; }, [] { ADD_FAILURE() << "no login"; });
+        ASSERT_TRUE(RunUntil([&] { return done; }));
+    }
+
+    /// Starts an episode and runs until the play asks something of the player: a message or a dialog. The stage
+    /// modules are not in this scene, so a chapter's script runs straight through to its end.
+    std::string Play(std::int32_t episodeId) {
+        host->messages.clear();
+        host->modals.clear();
+        game->RequestGameStart(DRAMA, episodeId, GameManager::DEFAULT_SAVE_SLOT);
+        EXPECT_TRUE(RunUntil([&] { return !host->messages.empty() || !host->modals.empty(); }));
+        return host->messages.empty() ? (host->modals.empty() ? "" : host->modals.front())
+                                      : host->messages.front().first;
+    }
+
+    int Count(std::string_view target) const { return static_cast<int>(server->Requests(target).size()); }
+
+    std::unique_ptr<server::LocalServer> server;
+    Handle<data::MasterDataManager> master;
+    Handle<api::NetworkManager> network;
+    Handle<api::ApiManager> api;
+    Handle<NotingHost> host;
+    Handle<GameManager> game;
+};
+
+TEST_F(EpisodeStart, ColdStartFetchesEncryptsAndPlaysThePrologueToItsEnd) {
+    EXPECT_EQ(Play(PROLOGUE), "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Count("050008"), 1);
+    EXPECT_EQ(Count("manifest.xml"), 1);
+    EXPECT_EQ(Count("020002"), 1);
+    // The prologue of a drama with several episodes ends on the server and is reset there and here.
+    EXPECT_EQ(Count("050017"), 1);
+    EXPECT_EQ(Count("050006"), 1);
+    EXPECT_FALSE(SaveFiles::ExistsSaveData(DRAMA, PROLOGUE, 1));
+    EXPECT_FALSE(std::filesystem::exists(SaveFiles::ToBackupDirectory(DRAMA, PROLOGUE)));
+
+    // The cached manifest is ciphertext, not the XML that the store served.
+    const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
+    ASSERT_TRUE(drama);
+    const data::ManifestData* descriptor = drama->GetManifestData(drama->Serial);
+    ASSERT_TRUE(descriptor);
+    const std::string stored = ReadTextFile(*SaveFiles::GetDramaManifestPath(drama->PackageName, descriptor->hash));
+    EXPECT_EQ(stored.find("manifest"), std::string::npos);
+    EXPECT_EQ(stored.size() % 32, 0u);
+
+    // Confirming the message leads to the episode selection, since the drama has an ordinary episode.
+    host->messages.front().second();
+    EXPECT_THAT(host->modals, testing::ElementsAre(ui::ModalName::MODAL_EPISODE_SELECT()));
+    ASSERT_EQ(host->opened.size(), 1u);
+    // Its one button leads out of the finished prologue, so the player is never left on an empty stage.
+    const Handle<Button> home = Child<Button>(host->opened.front()->Owner(), "BtnHome");
+    ASSERT_TRUE(home);
+    RunFrames(2);
+    home->onClick.Emit();
+    EXPECT_TRUE(RunUntil([&] { return !game->IsInGame(); }));
+
+    Restart();
+    StartApp();
+    server->ClearRequests();
+    EXPECT_EQ(Play(PROLOGUE), "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Count("050008"), 1);
+    EXPECT_EQ(Count("manifest.xml"), 0);
+    EXPECT_EQ(Count("020002"), 0);
+}
+
+TEST_F(EpisodeStart, ACorruptCachedManifestIsDeletedAndFetchedAgainOnTheRetry) {
+    Play(PROLOGUE);
+    const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
+    const Path cached =
+        *SaveFiles::GetDramaManifestPath(drama->PackageName, drama->GetManifestData(drama->Serial)->hash);
+    WriteFile(cached, std::string(64, 'x'));
+    server->ClearRequests();
+
+    EXPECT_EQ(Play(PROLOGUE), "DOWNLOAD_FAILED_MESSAGE");
+    EXPECT_FALSE(std::filesystem::exists(cached));
+    EXPECT_EQ(Count("manifest.xml"), 0);
+
+    const Action retry = host->messages.front().second;
+    host->messages.clear();
+    retry();
+    ASSERT_TRUE(RunUntil([&] { return !host->messages.empty(); }));
+    EXPECT_EQ(host->messages.front().first, "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Count("manifest.xml"), 1);
+    EXPECT_EQ(Count("020002"), 0) << "the chapter's files were all still there";
+}
+
+TEST_F(EpisodeStart, TheSeasonPickersManifestIsDeletedWhenItDoesNotReadAndFetchedOnTheNextTry) {
+    const auto fetch = [this] {
+        auto result = std::make_shared<std::optional<std::string>>();
+        game->StartTask([self = game, result]() -> Routine {
+            try {
+                const QuilloraManifest manifest = co_await self->GetManifest();
+                *result = manifest.PackageName;
+            } catch (const std::exception& error) {
+                *result = std::string("error: ") + error.what();
+            }
+        });
+        EXPECT_TRUE(RunUntil([result] { return result->has_value(); }));
+        return result->value_or("");
+    };
+    EXPECT_EQ(fetch(), server->Package());
+    EXPECT_EQ(Count("manifest.xml"), 1);
+
+    const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
+    const Path cached =
+        *SaveFiles::GetDramaManifestPath(drama->PackageName, drama->GetManifestData(drama->Serial)->hash);
+    WriteFile(cached, std::string(64, 'x'));
+    EXPECT_THAT(fetch(), testing::StartsWith("error: "));
+    EXPECT_FALSE(std::filesystem::exists(cached));
+    EXPECT_EQ(fetch(), server->Package());
+    EXPECT_EQ(Count("manifest.xml"), 2);
+}
+
+TEST_F(EpisodeStart, AStartLeftWhileItsManifestDownloadsEndsQuietly) {
+    server->Inject({.target = "manifest.xml", .delay = std::chrono::milliseconds(500)});
+    game->RequestGameStart(DRAMA, PROLOGUE, GameManager::DEFAULT_SAVE_SLOT);
+    ASSERT_TRUE(RunUntil([&] { return Count("manifest.xml") == 1; }));
+    bool home = false;
+    game->EndGame([&home] { home = true; });
+    ASSERT_TRUE(RunUntil([&home] { return home; }));
+    quillora::test::RunSeconds(2.0);
+    EXPECT_FALSE(game->ActiveThread());
+    EXPECT_FALSE(game->IsInGame());
+    EXPECT_TRUE(host->messages.empty());
+    EXPECT_EQ(Count("020002"), 0);
+}
+
+TEST_F(EpisodeStart, AChapterEndOpensTheChapterDialogAndLeavingUploadsEvenWhenTheServerFails) {
+    // The chapter's bonus is announced first; its dialog cannot open here, and the end goes on without it.
+    EXPECT_EQ(Play(KEEPER), ui::ModalName::MODAL_RUBY_PRIZE());
+    ASSERT_TRUE(RunUntil([&] { return host->modals.size() == 2; }));
+    EXPECT_EQ(host->modals.back(), ui::ModalName::MODAL_CHAPTER_END()) << "chapter 1 is below the two released";
+    EXPECT_EQ(Count("050017"), 1);
+    const std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveData(DRAMA, KEEPER, 1);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->Point, 1);
+    EXPECT_TRUE(SaveFiles::ExistsBackupData(DRAMA, KEEPER, 1, 1));
+
+    const int uploads = Count("050004");  // the story end carries the save too
+    server->Inject({.target = "050004", .status = 500});
+    bool home = false;
+    game->EndGame([&home] { home = true; });
+    ASSERT_TRUE(RunUntil([&home] { return home; }));
+    EXPECT_EQ(Count("050004"), uploads + 1);
+    EXPECT_FALSE(game->IsInGame());
+    EXPECT_FALSE(game->Engine());
+    EXPECT_TRUE(game->LoadedSaveData->IsDirty()) << "a failed upload must go up again";
+}
+
+bool Shown(const Handle<ui::KSUIBase>& dialog, std::string_view name) {
+    const Handle<Object> child = Child(dialog->Owner(), name);
+    return child && child->IsActiveSelf();
+}
+
+TEST_F(EpisodeStart, ContinuingCostsATicketAndEndsAtTheLastReleasedChapter) {
+    Play(KEEPER);
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 1; }));
+    const Handle<ModalChapterEnd> end = host->opened.back().As<ModalChapterEnd>();
+    ASSERT_TRUE(end);
+    RunFrames(2);
+    EXPECT_TRUE(Shown(end, ModalChapterEnd::BTN_RESTART_CHP));
+    EXPECT_FALSE(Shown(end, ModalChapterEnd::BTN_RESTART_CHP_T));
+    EXPECT_FALSE(Shown(end, ModalChapterEnd::BTN_END_GAME));
+    quillora::test::RunSeconds(0.5);
+    quillora::test::Screenshot("chapter_end");
+    const int tickets = data::UserDataManager::Instance()->UserStatus().TicketNum;
+    server->ClearRequests();
+
+    end->BtnContinueOn->onClick.Emit();
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 2; }));
+    EXPECT_EQ(host->modals.back(), ui::ModalName::MODAL_CHAPTER_START());
+    EXPECT_EQ(Count("050008"), 1);
+    // One ticket for the chapter, and the one that the end of chapter 2 gives back.
+    EXPECT_EQ(data::UserDataManager::Instance()->UserStatus().TicketNum, tickets - 1 + 1);
+    const std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveData(DRAMA, KEEPER, 1);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->ChapterId, 2);
+    EXPECT_EQ(save->Point, 2);
+    EXPECT_TRUE(SaveFiles::ExistsBackupData(DRAMA, KEEPER, 2, 1));
+
+    // At the last released chapter: a restart costs a ticket, and the title is the episode's.
+    const Handle<ModalChapterStart> start = host->opened.back().As<ModalChapterStart>();
+    ASSERT_TRUE(start);
+    RunFrames(2);
+    EXPECT_FALSE(Shown(start, ModalChapterStart::BTN_RESTART_CHP));
+    EXPECT_TRUE(Shown(start, ModalChapterStart::BTN_RESTART_CHP_T));
+    ASSERT_TRUE(start->m_title);
+    EXPECT_EQ(start->m_title->GetText(), master->GetEpisodeMasterData(KEEPER)->title);
+    quillora::test::RunSeconds(0.5);
+    quillora::test::Screenshot("chapter_start");
+
+    // The backdrop closes it and sends nothing.
+    server->ClearRequests();
+    Child<Button>(start->Owner(), ModalChapterStart::BTN_BLOCK)->onClick.Emit();
+    quillora::test::RunSeconds(1.0);
+    EXPECT_FALSE(start);
+    EXPECT_EQ(Count("/api"), 0);
+}
+
+TEST_F(EpisodeStart, TheGameEndRestartsTheLastChapterWithAnEmptyStoryLog) {
+    Play(KEEPER);
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 1; }));
+    // The script's own episode end, in a chapter that has later ones.
+    game->EndChapter(true);
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 2; }));
+    const Handle<ModalGameEnd> end = host->opened.back().As<ModalGameEnd>();
+    ASSERT_TRUE(end);
+    RunFrames(2);
+    EXPECT_FALSE(Shown(end, ModalGameEnd::BTN_SEASON_SELECT));
+    EXPECT_TRUE(Shown(end, ModalGameEnd::BTN_RESTART_CHP));
+
+    // The chapter's backup holds the log of an earlier play; only this restart drops it.
+    UserSaveData backup = *SaveFiles::LoadSaveData(DRAMA, KEEPER, 1);
+    backup.ChapterId = 1;
+    backup.EnableHistoryLog();
+    backup.HistoryTextIDs->assign({5, 6});
+    SaveFiles::WriteBackupData(backup);
+    server->ClearRequests();
+    host->messages.clear();
+    end->BtnRestartChapter->onClick.Emit();
+    ASSERT_EQ(host->messages.size(), 1u);
+    host->messages.front().second();
+    // The restarted chapter plays through to its end again.
+    ASSERT_TRUE(RunUntil([&] { return host->opened.size() == 3; }));
+    EXPECT_EQ(Count("050009"), 1);
+    ASSERT_TRUE(game->LoadedSaveData->HistoryTextIDs);
+    EXPECT_TRUE(game->LoadedSaveData->HistoryTextIDs->empty());
+    EXPECT_EQ(game->LoadedSaveData->ChapterId, 1);
+}
+
+}  // namespace
+}  // namespace quillora::episode::test
