@@ -7,7 +7,6 @@
 #include "platform/media/sound/audio_source.h"
 #include "platform/media/video/video_decoder.h"
 #include "platform/net/url.h"
-#include "platform/net/url.h"
 #include "platform/render/camera.h"
 #include "platform/render/components/sprite_renderer.h"
 #include "platform/render/sprite.h"
