@@ -1,6 +1,7 @@
 #include "app/app_manager.h"
 
 #include "app/device_util.h"
+#include "commerce/ads/ad_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "foundation/time_util.h"
@@ -76,7 +77,9 @@ void AppManager::OnApplicationPause(bool pauseStatus) {
     }
     pause = pauseStatus;
     if (HasPlayed()) {
-        // TODO(commerce): AdManager::ShowAdData("back", no callback)
+        if (const Handle<commerce::AdManager> ads = commerce::AdManager::Instance()) {
+            ads->ShowAdData("back", {});
+        }
     }
     if (pauseStatus) {
         resume = false;
