@@ -29,7 +29,8 @@ TEST_F(RewardedVideos, EachNetworkAnswersOnceForAVideoWatchedToTheEndOrSkipped) 
     };
     for (const Case& c : {Case{Media::TAPJOY, true}, Case{Media::TAPJOY, false}, Case{Media::ENGINEADS, true},
                           Case{Media::ENGINEADS, false}, Case{Media::ADMOB, true}, Case{Media::ADMOB, false}}) {
-        SCOPED_TRACE(testing::Message() << "network " << static_cast<int>(c.media) << (c.watched ? " watched" : " skipped"));
+        SCOPED_TRACE(testing::Message() << "network " << static_cast<int>(c.media)
+                                        << (c.watched ? " watched" : " skipped"));
         WaitFor([&] { return ads->IsRewardedVideoAvailable(c.media); }, "a video");
         Answers answers;
         Show(c.media, answers);
