@@ -24,10 +24,12 @@ TEST_F(HouseAds, TheDownloadedAdWaitsForItsCloseAndReportsOneDisplayAndOneJump) 
 
     int closed = 0;
     AdManager::Instance()->ShowAdData("menu", [&] { ++closed; });
-    WaitFor([] {
-        const Handle<Object> image = FindShownControl("AdImage");
-        return image && image->GetComponent<Image>()->sprite != nullptr;
-    }, "the ad's picture");
+    WaitFor(
+        [] {
+            const Handle<Object> image = FindShownControl("AdImage");
+            return image && image->GetComponent<Image>()->sprite != nullptr;
+        },
+        "the ad's picture");
     RunFrames(30);
     Screenshot("house_ad");
     EXPECT_EQ(closed, 0);
@@ -36,8 +38,7 @@ TEST_F(HouseAds, TheDownloadedAdWaitsForItsCloseAndReportsOneDisplayAndOneJump) 
         ClickControl("BtnLink");
         RunFrames(2);
     }
-    EXPECT_EQ(Shared<LinkOpener>().Opened(),
-              std::vector<std::string>(3, "https://quillora.example/tea-room"));
+    EXPECT_EQ(Shared<LinkOpener>().Opened(), std::vector<std::string>(3, "https://quillora.example/tea-room"));
     ClickControl("close");
     WaitFor([&] { return closed > 0; }, "the ad's close");
     RunSeconds(1.0);
