@@ -5,6 +5,7 @@
 #include "commerce/shop/shop_header.h"
 #include "commerce/store/purchase_manager.h"
 #include "platform/codec/json.h"
+#include "platform/device/settings.h"
 #include "platform/scene/world.h"
 #include "platform/services/trackers.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -54,6 +55,29 @@ TEST_F(StoreRules, ASecondSocialStartOnlyReportsTheActivationAndAnswersAtOnce) {
     EXPECT_EQ(answers, (std::vector{true, true}));
     EXPECT_EQ(Shared<ServiceRecord>().Names(),
               (std::vector<std::string>{"social.Init", "social.ActivateApp", "social.ActivateApp"}));
+}
+
+TEST_F(StoreRules, AnalyticsStartOnceAfterTheirDependenciesAreFixedAndJoinTheBroadcastTopicWithoutRecordingKeys) {
+    MessagingAnalytics& sdk = Shared<MessagingAnalytics>();
+    sdk.dependenciesAvailable = false;
+    Object::Create("analytics").AddComponent<FirebaseManager>();
+    EXPECT_TRUE(RunUntil([] { return FirebaseManager::IsReady(); }, 1.0));
+    RunFrames(3);
+    std::vector<std::string> names = Shared<ServiceRecord>().Names();
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with("analytics."); });
+    EXPECT_EQ(names, (std::vector<std::string>{"analytics.CheckDependencies", "analytics.FixDependencies",
+                                               "analytics.CheckDependencies", "analytics.StartMessaging",
+                                               "analytics.SetCollectionEnabled", "analytics.LogEvent",
+                                               "analytics.CreateNamedApp", "analytics.SubscribeToTopic"}));
+    const std::vector<ServiceCall> calls = Shared<ServiceRecord>().CallsTo(MessagingAnalytics::SERVICE);
+    EXPECT_EQ(calls[5].Arg("event"), "login");
+    EXPECT_EQ(calls[6].Arg("apiKey"), "(given)");
+    EXPECT_EQ(calls[7].Arg("topic"), "prod.allDevices.any");
+    for (const ServiceCall& call : Shared<ServiceRecord>().Calls()) {
+        for (const auto& [key, value] : call.args) {
+            EXPECT_NE(value, Shared<Settings>().GetString("firebase_api_key")) << call.name;
+        }
+    }
 }
 
 using ShopRules = CommerceTest;
