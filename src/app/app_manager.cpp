@@ -2,6 +2,7 @@
 
 #include "api/api_manager.h"
 #include "app/device_util.h"
+#include "commerce/ads/ad_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "foundation/time_util.h"
@@ -79,7 +80,9 @@ void AppManager::OnApplicationPause(bool pauseStatus) {
     }
     pause = pauseStatus;
     if (HasPlayed()) {
-        // TODO(commerce): AdManager::ShowAdData("back", no callback)
+        if (const Handle<commerce::AdManager> ads = commerce::AdManager::Instance()) {
+            ads->ShowAdData("back", {});
+        }
     }
     if (pauseStatus) {
         resume = false;

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/standalone_config_asset.h"
+#include "commerce/services/social_bridges.h"
 #include "platform/core/error.h"
 #include "platform/device/credential_store.h"
 #include "platform/device/preferences.h"
@@ -36,7 +37,10 @@ Application::Application(const LaunchOptions& options) : m_runtime(options.runti
     if (!Shared<World>().LoadScene(ui::BASE_SCENE)) {
         throw Error("the resources beside the program are incomplete");
     }
-    // TODO(commerce): hand options.deepLink to the DeeplinksManager
+    if (const Handle<commerce::DeeplinksManager> links = commerce::DeeplinksManager::Instance();
+        links && !options.deepLink.empty()) {
+        links->onDeeplink(options.deepLink);
+    }
 }
 
 Application::~Application() = default;

@@ -3,6 +3,7 @@
 #include "api/network/network_define.h"
 #include "api/network/network_manager.h"
 #include "app/device_util.h"
+#include "commerce/services/social_bridges.h"
 #include "platform/scene/component_type.h"
 
 namespace quillora::api {
@@ -73,8 +74,7 @@ Task<std::optional<GoogleSignInUser>> LoginManager::GoogleSignInAuthenticate() {
 }
 
 void LoginManager::FacebookLogin(std::function<void(bool)> cb) {
-    // TODO(commerce): hand cb to FacebookManager::DoLogin, the social network's login with read permissions.
-    CallIfSet(cb, false);
+    commerce::FacebookManager::DoLogin(std::move(cb));
 }
 
 }  // namespace quillora::api

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/master/master_records.h"
+#include "ui/elements/ksui_kinds.h"
+
+namespace quillora::inline platform {
+class Button;
+class Image;
+class Text;
+}  // namespace quillora::inline platform
+
+namespace quillora::commerce {
+
+/// A row that sells a store product: its amount, description and the store's price on its button.
+class ShopProductItem : public ui::KSUIComponent {
+public:
+    static void Describe(ComponentType<ShopProductItem>& type);
+
+    void Init() override;
+    void Remap() override;
+    void ExecuteAfterOneFrame() override;
+
+    void SetTitle(const std::string& text);
+    void SetDescription(const std::string& text);
+    void SetDealTitle(const std::string& text);
+    void SetPrice(const std::string& text);
+    void SetUpperRightLabel(const std::string& text);
+    void LoadIcon(const std::string& path);
+    void LoadLabelIcon(const std::string& path);
+    void LoadBtnIcon(const std::string& path);
+    void OnClick();
+
+    Handle<Button> m_Button;
+    Handle<Text> m_dealTitle;
+    Handle<Text> m_Title;
+    Handle<Text> m_Description;
+    Handle<Text> m_Price;
+    Handle<Text> m_Points;
+    Handle<Object> DealRibbon;
+    Handle<Button> BtnEarnPoints;
+    Handle<Text> m_BtnText;
+    Handle<Image> m_MainIcon;
+    Handle<Image> m_LabelIcon;
+    Handle<Image> m_BtnIcon;
+    Handle<Text> upperRightLabel;
+};
+
+/// A row that exchanges offer-wall points for rubies or tickets, or the row that leads to the offer wall.
+class ExchangeProductItem : public ui::KSUIComponent {
+public:
+    static void Describe(ComponentType<ExchangeProductItem>& type);
+
+    void Init() override;
+    void Remap() override;
+    void ExecuteAfterOneFrame() override;
+
+    void SetPointNum(int points);
+    void LoadIcon(const std::string& path);
+    void LoadLabelIcon(const std::string& path);
+    void LoadBtnIcon(const std::string& path);
+    void OnClick();
+    void RequestExchange(const data::ExchangeProductMasterData& epmd);
+
+    Handle<Button> m_Button;
+    Handle<Text> m_Title;
+    Handle<Text> m_Description;
+    Handle<Text> m_PointTxt;
+    Handle<Text> m_BtnText;
+    Handle<Image> m_MainIcon;
+    Handle<Image> m_LabelIcon;
+    Handle<Image> m_BtnIcon;
+    std::int32_t m_point = 0;
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+};
+
+}  // namespace quillora::commerce
