@@ -1,4 +1,7 @@
+#include "app/app_manager.h"
 #include "app/device_util.h"
+#include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
 #include "platform/device/link_opener.h"
 #include "platform/device/settings.h"
 #include "platform/net/url.h"
@@ -28,9 +31,11 @@ std::string ForAudience(const std::string& setting) {
 
 Routine OpenAndWatch(std::string appUrl, Action onFail) {
     Open(appUrl);
-    // TODO(data): the constant "app_open_timeout"
-    co_await RealSeconds(extAppOpenTimeoutSecs);
-    if (Runtime::Current().IsPaused()) {
+    const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
+    co_await RealSeconds(master ? master->GetDoubleConstant("app_open_timeout", extAppOpenTimeoutSecs)
+                                : extAppOpenTimeoutSecs);
+    // Paused: the other app came to the front, so there is nothing to fall back on.
+    if (AppManager::realPauseStatus()) {
         co_return;
     }
     try {
@@ -66,7 +71,14 @@ void OpenVkUrl() {
     Open(Shared<Settings>().GetString("vk_url"));
 }
 
-// TODO(data): OpenRecommendUrl
+void OpenRecommendUrl() {
+    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
+    const std::string identifier = user ? user->UserStatus().identifier.value_or("") : "";
+    // The catalogue's address already holds a "?".
+    Open(fmt::format("{}&appname={}&userid={}&lang={}",
+                     data::MasterDataManager::I18N(IsForMaleAudience() ? "APP_LIST_MALE_URL" : "APP_LIST_FEMALE_URL"),
+                     UrlEncode(GetPakcageName()), UrlEncode(identifier), data::MasterDataManager::UserLanguageId()));
+}
 
 RoutineHandle OpenAppOrUrl(std::string appUrl, Action onFail) {
     auto& state = Shared<OutsideApp>();

@@ -1,6 +1,7 @@
 #include "app/device_util.h"
 
 #include "app/standalone_config_asset.h"
+#include "foundation/screen_util.h"
 #include "platform/codec/secrets.h"
 #include "platform/core/text.h"
 #include "platform/device/credential_store.h"
@@ -127,6 +128,22 @@ float GetVolume() {
 
 float GetMaxVolume() {
     return Shared<DeviceInfo>().maxMusicVolume;
+}
+
+}  // namespace quillora::app::DeviceUtil
+
+namespace quillora::app::DeviceUtil {
+
+Rect GetSafeArea() {
+    return ScreenUtil::GetSafeArea();
+}
+
+bool IsNotSafeScreen() {
+    return ScreenUtil::IsNotSafeScreen();
+}
+
+void ApplySafeArea(const Handle<Object>& transform) {
+    ScreenUtil::ApplySafeArea(transform);
 }
 
 }  // namespace quillora::app::DeviceUtil

@@ -1,6 +1,10 @@
 #include "driver/app_driver.h"
 
 #include "platform/core/error.h"
+#include "platform/scene/world.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/text.h"
+#include "support/controls.h"
 #include "support/pixels.h"
 
 namespace quillora::test {
@@ -52,6 +56,54 @@ bool AppDriver::RunUntil(const std::function<bool()>& condition, double seconds)
 Bitmap AppDriver::Screenshot(const std::string& name) const {
     RequireRunning();
     return test::Screenshot(name);
+}
+
+bool AppDriver::IsShown(std::string_view name) const {
+    RequireRunning();
+    return FindShownControl(name) != nullptr;
+}
+
+void AppDriver::Click(std::string_view name) const {
+    if (!RunUntil([&] { return IsShown(name); }, 5.0)) {
+        throw Error("{} is not shown", name);
+    }
+    test::ClickAt(*ScreenCenterOf(*FindShownControl(name)));
+}
+
+void AppDriver::ClickAt(Vec2 position) const {
+    RequireRunning();
+    test::ClickAt(position);
+}
+
+void AppDriver::Type(std::string_view text) const {
+    RequireRunning();
+    test::Type(text);
+}
+
+void AppDriver::PressKey(Key key) const {
+    RequireRunning();
+    PressKeyOnce(key);
+}
+
+std::vector<std::string> AppDriver::Texts() const {
+    RequireRunning();
+    std::vector<std::string> texts;
+    for (const Handle<Object>& scene : Shared<World>().Scenes()) {
+        for (const Handle<Text>& text : scene->GetComponentsInChildren<Text>()) {
+            const Handle<Canvas> canvas = text->Owner().GetComponentInParent<Canvas>();
+            if (canvas && canvas->IsShown() && !text->GetText().empty()) {
+                texts.push_back(text->GetText());
+            }
+        }
+    }
+    return texts;
+}
+
+std::optional<std::string> AppDriver::TextOf(std::string_view name) const {
+    RequireRunning();
+    const Handle<Object> control = FindShownControl(name);
+    const Handle<Text> text = control ? control->GetComponent<Text>() : nullptr;
+    return text ? std::optional(text->GetText()) : std::nullopt;
 }
 
 }  // namespace quillora::test

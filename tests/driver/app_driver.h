@@ -2,11 +2,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "platform/device/input.h"
 #include "platform/render/texture/bitmap.h"
 #include "support/runtime_test.h"
 
@@ -37,6 +41,20 @@ public:
 
     /// The screen as drawn now, also written to screenshots/<name>.png beside the test program.
     Bitmap Screenshot(const std::string& name) const;
+
+    /// Whether a control of that name is shown now: active, on a canvas that is drawn.
+    bool IsShown(std::string_view name) const;
+    /// Waits until the named control is shown, then presses and lets go where it is drawn. Throws when it never is.
+    void Click(std::string_view name) const;
+    /// Presses and lets go at a point of the screen, in pixels from the bottom-left corner.
+    void ClickAt(Vec2 position) const;
+    /// Types finished text into whatever has the keyboard.
+    void Type(std::string_view text) const;
+    void PressKey(Key key) const;
+    /// The texts of the shown labels, in the order of the scenes' trees.
+    std::vector<std::string> Texts() const;
+    /// The text of the named label, or nothing while it is not shown.
+    std::optional<std::string> TextOf(std::string_view name) const;
 
     const Path& Folder() const { return m_folder.Root(); }
 

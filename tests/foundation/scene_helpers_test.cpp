@@ -1,6 +1,7 @@
 #include "foundation/extensions/objects.h"
 #include "foundation/routine_with_data.h"
 #include "foundation/scene_singleton.h"
+#include "platform/widgets/rect_transform.h"
 #include "support/runtime_test.h"
 
 namespace quillora::test {
@@ -71,6 +72,30 @@ TEST_F(SceneHelpers, FindsByNameAndCallsByName) {
     EXPECT_FALSE(keeper.lit);
     InvokeWithParams(keeper, "Light", 0);
     EXPECT_NE(log.TakeErrors(), "");
+}
+
+TEST_F(SceneHelpers, ChildrenArePlacedByTheirAnchorsWhenTheyHaveThemAndGoAtOnce) {
+    Object& panel = Object::Create("panel");
+    panel.AddComponent<RectTransform>();
+    panel.SetLayer(5);
+    Object& plain = Object::Create("plain");
+    Object::Create("grandchild", plain);
+    AddChild(panel, plain, Vec3(10, 20, 30));
+    EXPECT_EQ(plain.LocalPosition(), Vec3(10, 20, 30));
+    EXPECT_EQ(plain.Find("grandchild")->Layer(), 5);
+
+    Object& widget = AddChildObject(panel, "widget", Vec3(10, 20, 30), Vec3(2));
+    ASSERT_TRUE(widget.GetComponent<RectTransform>()) << "a child of a widget is a widget";
+    EXPECT_EQ(widget.GetComponent<RectTransform>()->AnchoredPosition(), Vec2(10, 20));
+    EXPECT_EQ(widget.LocalScale(), Vec3(2));
+    EXPECT_EQ(panel.ChildAt(1).Name(), "widget");
+
+    const Handle<Object> first = panel.Children().front();
+    DestroyChildren(panel);
+    EXPECT_EQ(panel.ChildCount(), 0);
+    EXPECT_FALSE(first->IsActiveSelf());
+    RunFrames();
+    EXPECT_FALSE(first);
 }
 
 }  // namespace

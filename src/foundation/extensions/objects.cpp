@@ -2,6 +2,8 @@
 
 #include <ranges>
 
+#include "platform/widgets/rect_transform.h"
+
 namespace quillora::inline foundation::inline QuilloraMethodExtensions {
 
 void ChangeLayerDeep(Object& object, int layer) {
@@ -14,8 +16,11 @@ Object& AddChild(Object& parent, Object& child, Vec3 localPosition, Vec3 localSc
     child.SetParent(parent, Keep::World);
     child.SetSiblingIndex(parent.ChildCount());
     child.SetLocalScale(localScale);
-    // TODO(widgets): place a child that has a rectangle by its anchors
-    child.SetLocalPosition(localPosition);
+    if (const Handle<RectTransform> rect = child.GetComponent<RectTransform>()) {
+        rect->SetAnchoredPosition(Vec2(localPosition));
+    } else {
+        child.SetLocalPosition(localPosition);
+    }
     child.SetLocalEulerAngles(Vec3(0.0f));
     ChangeLayerDeep(child, parent.Layer());
     return child;
@@ -23,7 +28,9 @@ Object& AddChild(Object& parent, Object& child, Vec3 localPosition, Vec3 localSc
 
 Object& AddChildObject(Object& parent, std::string name, Vec3 localPosition, Vec3 localScale) {
     Object& child = Object::Create(std::move(name), parent);
-    // TODO(widgets): give it a rectangle when the parent has one
+    if (parent.GetComponent<RectTransform>()) {
+        child.AddComponent<RectTransform>();
+    }
     return AddChild(parent, child, localPosition, localScale);
 }
 

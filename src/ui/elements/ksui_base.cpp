@@ -1,6 +1,10 @@
 #include "ui/elements/ksui_base.h"
 
 #include "foundation/extensions/objects.h"
+#include "foundation/extensions/strings.h"
+#include "platform/core/text.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/toggle.h"
 
 namespace quillora::ui {
 
@@ -31,10 +35,44 @@ void KSUIBase::HideImmediately() {
     OnFinal();
 }
 
-// TODO(widgets): wire the buttons and toggles
-void KSUIBase::GenericBtnsMap(std::function<void(Button&)>) {}
-void KSUIBase::GenericTogBtnsMap(std::function<void(bool)>) {}
-void KSUIBase::InvokeButtonMethod(const Button&) {}
+void KSUIBase::GenericBtnsMap(std::function<void(Button&)> listener) {
+    for (const Handle<Button>& button : GetElements<Button>()) {
+        button->onClick.Connect(*this, [this, button, listener] {
+            if (IsClosing() || !button) {
+                return;
+            }
+            listener ? listener(*button) : InvokeButtonMethod(*button);
+        });
+    }
+}
+
+void KSUIBase::GenericTogBtnsMap(std::function<void(bool)> listener) {
+    for (const Handle<Toggle>& toggle : GetElements<Toggle>()) {
+        toggle->onValueChanged.Connect(*this, [this, toggle, listener](bool isOn) {
+            if (IsClosing() || !toggle) {
+                return;
+            }
+            if (listener) {
+                listener(isOn);
+            } else if (const std::string& name = toggle->Owner().Name(); StringExtension::Left(name, 3) == "Tog") {
+                InvokeWithParams(*this, StringExtension::Right(name, static_cast<int>(Utf16Length(name)) - 3), 0, isOn);
+            }
+        });
+    }
+}
+
+void KSUIBase::InvokeButtonMethod(const Button& button) {
+    const std::string& name = button.Owner().Name();
+    if (StringExtension::Left(name, 3) != "Btn") {
+        return;
+    }
+    // Not inside the click: the method often destroys the element whose button this is.
+    const std::string method = StringExtension::Right(name, static_cast<int>(Utf16Length(name)) - 3);
+    if (method.empty()) {
+        return;
+    }
+    InvokeLater(method, 0.0);
+}
 
 const std::vector<Handle<Object>>& KSUIBase::elements() {
     if (!_elements) {

@@ -1,5 +1,6 @@
 #include "ui/elements/ksui_manager.h"
 
+#include "data/i18n/i18n_component.h"
 #include "platform/scene/component_type.h"
 #include "ui/templates/template_manager.h"
 
@@ -22,7 +23,7 @@ Handle<KSUIBase> KSUIManager::LoadUIBase(KSUIBase& instance, Handle<Object> pare
 }
 
 void KSUIManager::InitialiseUI(KSUIBase& ui, Params param, ResultCallback cb) {
-    // TODO(data): ui.Owner().GetOrAddComponent<data::I18nComponent>();
+    ui.Owner().GetOrAddComponent<data::I18nComponent>();
     ui.Initialize(param, std::move(cb));
     ui.Open();
     ui.Init();

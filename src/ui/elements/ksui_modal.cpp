@@ -1,7 +1,10 @@
 #include "ui/elements/ksui_modal.h"
 
+#include "foundation/extensions/objects.h"
 #include "platform/scene/component_type.h"
-#include "ui/hosts/ui_manager.h"
+#include "platform/scene/world.h"
+#include "platform/widgets/canvas.h"
+#include "ui/hosts/modal_host.h"
 
 namespace quillora::ui {
 namespace {
@@ -52,9 +55,11 @@ void KSUIModal::OnFinal() {
     }
     m_closing = true;
     Owner().SetLocalScale(_originalScale);
-    // TODO(gameui): GameUIManager::HideModal(Order) when it exists
-    if (UIManager::IsInstantiated()) {
-        UIManager::Instance()->HideModal(Order);
+    // Every host hears the number and drops it only when it is its own, so the one below is shown again and under its
+    // overlay before the callbacks run.
+    // TODO(gameui): GameUIManager first, as a ModalHost, once it exists
+    for (const Handle<ModalHost>& host : FindComponents<ModalHost>(Search::IncludeInactive)) {
+        host->HideModal(Order);
     }
     // A callback that throws must not leave a dead dialog on the screen.
     CatchAndLog([this] { KSUIBase::OnFinal(); });
@@ -72,11 +77,21 @@ void KSUIModal::HideAll(const Action& /*cb*/) {
 
 void KSUIModal::EffectApply(bool isIn, Action oncomplete) {
     m_effect.Stop();
-    // TODO(widgets): the canvas group
+    CanvasGroup& group = GetComponentCreateIfMissing<CanvasGroup>(Owner());
+    group.interactable = true;
+    group.blocksRaycasts = true;
+    group.ignoreParentGroups = false;
     if (effectType == EFFECT_TYPE::FADE) {
-        m_effect = TweenValue(*this, 0, 1, nullptr, {.seconds = FADE_SECONDS, .onComplete = std::move(oncomplete)});
+        m_effect = TweenValue(*this, isIn ? 0.0f : 1.0f, isIn ? 1.0f : 0.0f,
+                              [group = Handle(group)](float alpha) {
+                                  if (group) {
+                                      group->alpha = alpha;
+                                  }
+                              },
+                              {.seconds = FADE_SECONDS, .onComplete = std::move(oncomplete)});
         return;
     }
+    group.alpha = 1.0f;
     TweenOptions options{.seconds = BOUNCE_SECONDS,
                          .ease = Ease::OutBack,
                          .name = isIn ? "modalEffectOpen" : "modalEffectHide",

@@ -1,6 +1,8 @@
 #include "ui/hosts/modal_host.h"
 
 #include "foundation/extensions/objects.h"
+#include "platform/render/image_effects.h"
+#include "platform/widgets/canvas.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 
@@ -69,6 +71,10 @@ void ModalHost::ShowShop(Params param) {
 }
 
 void ModalHost::HideModal(int order) {
+    // Every ending modal reports to every host, so a number that is not this host's is the usual case.
+    if (!m_modals.contains(order)) {
+        return;
+    }
     std::erase_if(m_modals, [order](const auto& entry) { return entry.first == order || !entry.second; });
     if (m_modals.empty()) {
         SetCanvasTakesInput(true);
@@ -100,20 +106,38 @@ bool ModalHost::IsModalActivated(const std::type_info& type) const {
     });
 }
 
-// TODO(widgets): overlays, groups and the camera
-void ModalHost::SwitchUIState(OVERLAY_TYPE) {}
+void ModalHost::SwitchUIState(OVERLAY_TYPE type) {
+    const Handle<ScreenOverlay> overlay = UICamera ? UICamera->GetComponent<ScreenOverlay>() : nullptr;
+    const Handle<BlurEffect> blur = UICamera ? UICamera->GetComponent<BlurEffect>() : nullptr;
+    if (!overlay || !blur) {
+        return;
+    }
+    overlay->SetEnabled(type == OVERLAY_TYPE::GRAY || type == OVERLAY_TYPE::GRAY_BLUR);
+    blur->SetEnabled(type == OVERLAY_TYPE::BLUR || type == OVERLAY_TYPE::GRAY_BLUR);
+}
 
 void ModalHost::EnableModal(bool enabled) {
     EnableLayer(*m_ModalObj, enabled);
 }
 
 void ModalHost::Activate(bool value) {
+    if (const Handle<Camera> camera = UICamera ? UICamera->GetComponent<Camera>() : nullptr) {
+        camera->SetEnabled(value);
+    }
     EnableModal(value);
 }
 
-void ModalHost::EnableLayer(Object&, bool) {}
+void ModalHost::EnableLayer(Object& layer, bool enabled) {
+    CanvasGroup& group = layer.GetOrAddComponent<CanvasGroup>();
+    group.alpha = enabled ? 1.0f : 0.0f;
+    group.interactable = enabled;
+}
 
-void ModalHost::SetCanvasTakesInput(bool) {}
+void ModalHost::SetCanvasTakesInput(bool takesInput) {
+    if (m_CanvasObj) {
+        m_CanvasObj->GetOrAddComponent<CanvasGroup>().blocksRaycasts = takesInput;
+    }
+}
 
 void ModalHost::DropModals() {
     DestroyChildren(*m_ModalObj);

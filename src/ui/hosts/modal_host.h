@@ -39,7 +39,8 @@ public:
     Handle<KSUIBase> ShowLoading(bool hideOtherModals = true) override;
     void ShowShop(Params param) override;
 
-    /// Takes an ending modal off the stack, and shows the top one again. For KSUIModal::OnFinal only.
+    /// Takes an ending modal off the stack, and shows the top one again. For KSUIModal::OnFinal only; a number that is
+    /// not on this stack is passed over.
     virtual void HideModal(int order);
     /// Ends the active modals at once; those that are covered are destroyed without their callbacks.
     void CloseAllModals();

@@ -1,7 +1,10 @@
 #include "ui/hosts/ui_manager.h"
 
+#include "app/standalone_config_asset.h"
 #include "foundation/extensions/collections.h"
 #include "foundation/extensions/objects.h"
+#include "foundation/screen_util.h"
+#include "platform/widgets/canvas.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 
@@ -60,7 +63,12 @@ void UIManager::Describe(ComponentType<UIManager>& type) {
 REGISTER_COMPONENT(UIManager, ModalHost);
 
 void UIManager::OnCreate() {
-    // TODO(episode): without a GameManager, load GlobalScene in place of all scenes
+    // Started on its own, the lobby brings up the whole app from its first scene.
+    // TODO(episode): ask whether a GameManager exists, rather than the scene that carries it
+    if (!Shared<World>().FindScene(BASE_SCENE)) {
+        Shared<World>().ReplaceScenes(BASE_SCENE);
+        return;
+    }
     if (clearInterfaces) {
         ClearAllItem();
     }
@@ -70,7 +78,15 @@ void UIManager::OnStart() {
     // Through Instance, since dialogs and windows look for the lobby with IsInstantiated.
     Instance()->ChangeScreen(ScreenName::INDIVIDUAL_SCREEN);
     GlobalSceneManager::RegisterModalInterface(*this);
-    // TODO(widgets): safe area and scalers
+    for (const Handle<Object>& layer : {m_ModalObj, m_HeaderObj, m_windowObj, m_ScreenObj}) {
+        ScreenUtil::ApplySafeArea(layer);
+    }
+    // TODO(episode): read the configuration through GameManager::individualConfig
+    const app::StandaloneConfigAsset& config = app::StandaloneConfigAsset::current();
+    for (const Handle<CanvasScaler>& scaler : Owner().GetComponentsInChildren<CanvasScaler>(Search::IncludeInactive)) {
+        scaler->referenceResolution = config.defaultResolution;
+        scaler->matchWidthOrHeight = config.isPortrait ? 1.0f : 0.0f;
+    }
 }
 
 void UIManager::ChangeScreen(const std::string& name, Params param, ResultCallback callback) {
@@ -144,12 +160,6 @@ void UIManager::HideFooters() {
 void UIManager::Activate(bool value) {
     ModalHost::Activate(value);
     SetCanvasTakesInput(value);
-}
-
-void UIManager::HideModal(int order) {
-    if (m_modals.contains(order)) {
-        ModalHost::HideModal(order);
-    }
 }
 
 void UIManager::ClearAllItem() {

@@ -29,8 +29,6 @@ public:
 
     void EnableScreen(bool enabled) { EnableLayer(*m_ScreenObj, enabled); }
     void Activate(bool value) override;
-    /// Passes over the numbers of the story scene's modals, which are reported here too.
-    void HideModal(int order) override;
     /// Leaves the window history as it is.
     void ClearAllItem();
 

@@ -1,0 +1,72 @@
+#include "support/controls.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/device/synthetic_input.h"
+#include "platform/scene/world.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/rect_transform.h"
+#include "support/runtime_test.h"
+
+namespace quillora::test {
+
+Handle<Object> FindShownControl(std::string_view name) {
+    for (const Handle<Object>& scene : Shared<World>().Scenes()) {
+        for (const Handle<Object>& object : scene->Subtree(Search::ActiveOnly)) {
+            if (object->Name() != name) {
+                continue;
+            }
+            const Handle<Canvas> canvas = object->GetComponentInParent<Canvas>();
+            if (canvas && canvas->IsShown() && object->GetComponent<RectTransform>()) {
+                return object;
+            }
+        }
+    }
+    return {};
+}
+
+std::optional<Rect> ScreenRectOf(const Object& object) {
+    const Handle<RectTransform> rect = object.GetComponent<RectTransform>();
+    const Handle<Canvas> canvas = object.GetComponentInParent<Canvas>();
+    if (!rect || !canvas) {
+        return std::nullopt;
+    }
+    const std::array<Vec3, 4> corners = rect->WorldCorners();
+    const Vec2 a = canvas->WorldToScreen(corners[0]);
+    const Vec2 b = canvas->WorldToScreen(corners[2]);
+    return Rect{glm::min(a, b), glm::max(a, b)};
+}
+
+std::optional<Vec2> ScreenCenterOf(const Object& object) {
+    const std::optional<Rect> rect = ScreenRectOf(object);
+    return rect ? std::optional(rect->Center()) : std::nullopt;
+}
+
+void ClickAt(Vec2 position) {
+    SyntheticInput::MovePointer(position);
+    RunFrames();
+    SyntheticInput::PressPointer(position);
+    RunFrames();
+    SyntheticInput::ReleasePointer(position);
+    RunFrames();
+}
+
+void Type(std::string_view text) {
+    SyntheticInput::TypeText(text);
+    RunFrames();
+}
+
+void PressKeyOnce(Key key) {
+    SyntheticInput::PressKey(key);
+    RunFrames();
+    SyntheticInput::ReleaseKey(key);
+    RunFrames();
+}
+
+void ClickControl(std::string_view name) {
+    const Handle<Object> control = FindShownControl(name);
+    ASSERT_TRUE(control) << name << " is not shown";
+    ClickAt(*ScreenCenterOf(*control));
+}
+
+}  // namespace quillora::test
