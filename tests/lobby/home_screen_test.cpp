@@ -6,6 +6,8 @@
 #include "platform/core/runtime.h"
 #include "platform/device/preferences.h"
 #include "platform/device/window.h"
+#include "platform/media/mixer/audio_mixer.h"
+#include "platform/media/video/video_player.h"
 #include "platform/widgets/input_field.h"
 #include "platform/widgets/text.h"
 #include "support/controls.h"
@@ -24,11 +26,16 @@ struct MenuLanguage {
 /// Signed in, in one language, and on the home screen, which a test opens as leaving a story does.
 class HomeScreen : public SignInTest, public testing::WithParamInterface<MenuLanguage> {
 protected:
-    void OpenHome(int index, const char* title, const Action& beforeHome = {}) {
+    void SignIn(int index, const char* title) {
         app.Start();
         EXPECT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
         ChooseLanguage(index, title);
         EXPECT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
+    }
+
+    /// Past the intro, which plays first in every run.
+    void OpenHome(int index, const char* title, const Action& beforeHome = {}) {
+        SignIn(index, title);
         CallIfSet(beforeHome);
         ui::GlobalSceneManager::LoadMainScene();
         EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
@@ -98,6 +105,44 @@ TEST_F(HomeSettings, QuitFadesTheMenuOutAndEndsTheApp) {
     app.RunFrames(2);
     EXPECT_FALSE(Runtime::Current().QuitRequested()) << "the menu fades out first";
     EXPECT_TRUE(app.RunUntil([] { return Runtime::Current().QuitRequested(); }, 2.0));
+}
+
+/// The loudest sample that the mixer put out since the last call.
+float Loudest() {
+    float loudest = 0.0f;
+    for (const float sample : Shared<AudioMixer>().TakeCaptured()) {
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    return loudest;
+}
+
+TEST_F(HomeSettings, TheIntroPlaysWithSoundOnceARunAfterAPauseAndAKeySkipsIt) {
+    SignIn(0, "English");
+    Shared<AudioMixer>().StartCapture();
+    ui::GlobalSceneManager::LoadMainScene();
+    ASSERT_TRUE(app.RunUntil([] { return FindComponent<lobby::IndividualScreen>() && Screen().videoPlayer; }));
+    app.RunSeconds(0.5);
+    app.PressKey(Key::Space);
+    EXPECT_TRUE(Screen().videoPlayer) << "a key before the movie has started skips nothing";
+    EXPECT_FALSE(app.IsShown("BtnPlay")) << "nothing of the lobby shows during the pause";
+
+    ASSERT_TRUE(app.RunUntil([] { return Screen().videoPlayer && Screen().videoPlayer->IsPlaying(); }, 2.0));
+    Loudest();
+    app.RunSeconds(1.0);
+    EXPECT_GT(Loudest(), 0.01f) << "the movie's sound";
+    app.Screenshot("home_intro");
+    app.PressKey(Key::Space);
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }, 2.0));
+    EXPECT_FALSE(Screen().videoPlayer);
+    EXPECT_TRUE(lobby::IndividualScreen::introPlayed());
+    app.RunSeconds(0.5);
+    EXPECT_GT(Loudest(), 0.01f) << "the menu's music";
+
+    ui::GlobalSceneManager::LoadGameScene();
+    ASSERT_TRUE(app.RunUntil([] { return !FindComponent<lobby::IndividualScreen>(); }));
+    ui::GlobalSceneManager::LoadMainScene();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
+    EXPECT_FALSE(Screen().videoPlayer) << "the second visit has no intro";
 }
 
 }  // namespace
