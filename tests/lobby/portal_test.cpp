@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+
+#include "data/master/master_data_manager.h"
+#include "lobby/menu/individual_screen.h"
+#include "lobby/portal/scroll_slider.h"
+#include "lobby/portal/top_screen.h"
+#include "lobby/sign_in_test.h"
+#include "platform/device/synthetic_input.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
+#include "support/controls.h"
+#include "ui/hosts/global_scene_manager.h"
+#include "ui/hosts/ui_manager.h"
+#include "ui/templates/template_paths.h"
+
+namespace quillora::test {
+namespace {
+
+/// Signed in, with the portal's top screen opened in the lobby as a test opens it: nothing in the app does.
+class PortalTop : public SignInTest {
+protected:
+    void OpenTop(int index = 0, const char* title = "English") {
+        app.Start();
+        EXPECT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+        ChooseLanguage(index, title);
+        EXPECT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
+        lobby::IndividualScreen::introPlayed() = true;
+        ui::GlobalSceneManager::LoadMainScene();
+        EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
+        ui::UIManager::Instance()->ChangeScreen(ui::ScreenName::TOP_SCREEN);
+        EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel") && Slider().Items().size() == 3; }));
+        app.RunSeconds(0.2);
+        // The top screen announces the login bonus, whose prize dialog comes with the shop and is not there yet.
+        log.TakeErrors();
+    }
+
+    static lobby::ScrollSlider& Slider() { return *FindComponent<lobby::ScrollSlider>(); }
+
+    /// Presses at `from`, moves by `by` in steps, a frame each, and lets go: a finger's swipe.
+    void Swipe(Vec2 from, Vec2 by) const {
+        constexpr int STEPS = 8;
+        SyntheticInput::MovePointer(from);
+        app.RunFrames();
+        SyntheticInput::PressPointer(from);
+        app.RunFrames();
+        for (int i = 1; i <= STEPS; ++i) {
+            SyntheticInput::MovePointer(from + by * (static_cast<float>(i) / STEPS));
+            app.RunFrames();
+        }
+        SyntheticInput::ReleasePointer(from + by);
+        app.RunFrames();
+    }
+
+    static Vec2 CarouselCentre() { return *ScreenCenterOf(*FindShownControl("Carousel")); }
+    static float PageY() { return FindShownControl("Page")->GetComponent<RectTransform>()->AnchoredPosition().y; }
+};
+
+TEST_F(PortalTop, ShowsTheGroupsAndMovesOnToTheNextBannerEveryThreeSeconds) {
+    OpenTop();
+    EXPECT_EQ(FindComponent<lobby::TopScreen>()->Rows().size(), 1u) << "the featured group is the carousel";
+    EXPECT_THAT(app.Texts(), testing::Contains("Mysteries"));
+    EXPECT_EQ(Slider().Index(), 0);
+    app.Screenshot("portal_top");
+
+    app.RunSeconds(2.5);
+    EXPECT_EQ(Slider().Index(), 0);
+    app.RunSeconds(1.0);
+    EXPECT_EQ(Slider().Index(), 1);
+    app.RunSeconds(3.4);
+    EXPECT_EQ(Slider().Index(), 2);
+    app.RunSeconds(3.4);
+    EXPECT_EQ(Slider().Index(), 0) << "after the last banner comes the first";
+}
+
+TEST_F(PortalTop, TheStripFollowsADragAndAnAlmostStillOneScrollsThePage) {
+    OpenTop();
+    Swipe(CarouselCentre(), {-160.0f, 0.0f});
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Slider().Index(), 1) << "a long swipe to the left shows the next banner";
+    Swipe(CarouselCentre(), {160.0f, 0.0f});
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Slider().Index(), 0) << "and to the right the previous one";
+    Swipe(CarouselCentre(), {30.0f, 0.0f});
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Slider().Index(), 0) << "a short one snaps back";
+
+    const float before = PageY();
+    Swipe(CarouselCentre(), {0.0f, 200.0f});
+    EXPECT_GT(PageY(), before + 20.0f) << "a vertical swipe over the banners scrolls the page";
+}
+
+}  // namespace
+}  // namespace quillora::test
