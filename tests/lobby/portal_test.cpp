@@ -3,10 +3,12 @@
 #include "data/master/master_data_manager.h"
 #include "lobby/menu/individual_screen.h"
 #include "lobby/portal/scroll_slider.h"
+#include "lobby/portal/search.h"
 #include "lobby/portal/top_screen.h"
 #include "lobby/sign_in_test.h"
 #include "platform/device/synthetic_input.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/input_field.h"
 #include "platform/widgets/rect_transform.h"
 #include "support/controls.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -87,6 +89,56 @@ TEST_F(PortalTop, TheStripFollowsADragAndAnAlmostStillOneScrollsThePage) {
     const float before = PageY();
     Swipe(CarouselCentre(), {0.0f, 200.0f});
     EXPECT_GT(PageY(), before + 20.0f) << "a vertical swipe over the banners scrolls the page";
+}
+
+class PortalSearch : public PortalTop {
+protected:
+    void OpenSearch() {
+        OpenTop();
+        ui::UIManager::Instance()->ChangeScreen(ui::ScreenName::SEARCH_SCREEN);
+        EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("Field"); }));
+        app.RunSeconds(0.3);
+        app.Click("Field");
+        app.Server().ClearRequests();
+    }
+
+    std::vector<std::string> SearchedWords() {
+        std::vector<std::string> words;
+        for (const auto& request : app.Server().Requests("020005")) {
+            words.push_back(request.batchJson);
+        }
+        return words;
+    }
+};
+
+TEST_F(PortalSearch, SearchesOnceTheTextHasSettledAndShowsWhatItFound) {
+    OpenSearch();
+    app.Type("la");
+    app.Type("mp");
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("Title") == "The Lamp Was Still Warm"; }));
+    ASSERT_EQ(Sent("020005"), 1u) << "typing within a tenth of a second sends one search";
+    EXPECT_THAT(SearchedWords().front(), testing::HasSubstr("\"lamp\""));
+    app.Screenshot("portal_search");
+
+    app.Type("zzz");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Nothing"); }));
+    EXPECT_EQ(Sent("020005"), 2u);
+    FindShownControl("Field")->GetComponent<InputField>()->SetValue("");
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Sent("020005"), 2u) << "an empty field searches nothing";
+}
+
+TEST_F(PortalSearch, TextThatSettlesDuringASearchIsSearchedWhenItAnswers) {
+    OpenSearch();
+    app.Server().Inject({.target = "020005", .stall = true});
+    app.Type("tea");
+    ASSERT_TRUE(app.RunUntil([&] { return Sent("020005") == 1u; }));
+    app.Type("s");
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Sent("020005"), 1u) << "one search at a time";
+    app.Server().Release();
+    ASSERT_TRUE(app.RunUntil([&] { return Sent("020005") == 2u; }));
+    EXPECT_THAT(SearchedWords().back(), testing::HasSubstr("\"teas\""));
 }
 
 }  // namespace
