@@ -2,6 +2,7 @@
 
 #include "data/master/master_data_manager.h"
 #include "lobby/menu/individual_screen.h"
+#include "lobby/portal/pages.h"
 #include "lobby/portal/scroll_slider.h"
 #include "lobby/portal/search.h"
 #include "lobby/portal/top_screen.h"
@@ -89,6 +90,42 @@ TEST_F(PortalTop, TheStripFollowsADragAndAnAlmostStillOneScrollsThePage) {
     const float before = PageY();
     Swipe(CarouselCentre(), {0.0f, 200.0f});
     EXPECT_GT(PageY(), before + 20.0f) << "a vertical swipe over the banners scrolls the page";
+}
+
+TEST_F(PortalTop, AnEpisodeBannerOpensItsPageAboveItsDramasAndBackShowsTheDrama) {
+    OpenTop();
+    app.ClickAt(CarouselCentre());
+    ASSERT_TRUE(app.RunUntil([&] { return FindComponent<lobby::EpisodePageWindow>() && app.IsShown("EpisodePage"); }));
+    app.RunSeconds(0.3);
+    EXPECT_THAT(app.Texts(), testing::Contains("The Dark Light"));
+    app.Screenshot("portal_episode_page");
+
+    app.Click("BtnBack");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ProductPage") && !app.IsShown("EpisodePage"); }));
+    app.RunSeconds(0.3);
+    EXPECT_THAT(app.Texts(), testing::Contains("The Lamp Was Still Warm"));
+    const auto& items = FindComponent<lobby::ProductPageWindow>()->Objects();
+    EXPECT_EQ(items.size(), 4u) << "the detail, and the two episodes after the prologue with a line between";
+    app.Screenshot("portal_drama_page");
+
+    Swipe(*ScreenCenterOf(*FindShownControl("ProductPage")), {260.0f, 0.0f});
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel"); })) << "a swipe to the right goes back";
+}
+
+TEST_F(PortalTop, TheFootersSettingsTabOpensTheSettingsMenuAndTheOthersChangeScreen) {
+    OpenTop();
+    app.Click("TabSetting");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("TermsItem"); }));
+    EXPECT_TRUE(app.IsShown("Carousel")) << "a dialog over the top screen, not another screen";
+    // Past the dialog's opening bounce, so that the button is where it stays.
+    app.RunSeconds(0.6);
+    app.Click("BtnClose");
+    ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("TermsItem"); }));
+    app.RunSeconds(0.3);
+    app.Click("TabMyPage");
+    ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("Carousel"); }));
+    app.Click("TabTop");
+    EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel"); }));
 }
 
 class PortalSearch : public PortalTop {
