@@ -226,7 +226,7 @@ void LoginScreen::RequestI18nMaster(Action onFinish) {
 
 void LoginScreen::OnLoginChainComplete() {
     const int required = MasterDataManager::Instance()->GetIntConstant(REQUIRED_FREE_SPACE, 1);
-    // TODO(commerce): AppsFlyerHelper::SendLoginInit(), the attribution event "af_login"
+    // TODO(commerce): the attribution bridge's login event, "af_login"
     const auto openFirstScene = [] { app::AppManager::Instance()->OpenFirstScene(); };
     if (app::DeviceUtil::GetAvailableSpace() >= required) {
         openFirstScene();

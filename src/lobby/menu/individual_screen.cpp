@@ -352,14 +352,14 @@ void IndividualScreen::NewGame() {
 }
 
 void IndividualScreen::ResetEpisode(int episodeId) {
-    ui::UIManager::Instance()->ShowMessageModal(MasterDataManager::I18N(EPISODE_DATA_RESET), {}, Guard([episodeId] {
-                                                    Log::Info("emd.EpisodeId:{}", episodeId);
-                                                    // TODO(episode): with a readable save of (drama, episodeId, slot 1)
-                                                    // (GameManager::ExistsSaveData, LoadSaveData): overlay,
-                                                    // ApiManager::RequestUserStoryReset(save), then Play() on success;
-                                                    // without one nothing more happens
-                                                }),
-                                                [] {});
+    const Action confirmed = Guard([episodeId] {
+        Log::Info("emd.EpisodeId:{}", episodeId);
+        // TODO(episode): with a readable save of (drama, episodeId, slot 1) (GameManager::ExistsSaveData,
+        // LoadSaveData): overlay, ApiManager::RequestUserStoryReset(save), then Play() on success; without one nothing
+        // more happens
+    });
+    // A cancel that does nothing, so that both buttons show.
+    ui::UIManager::Instance()->ShowMessageModal(MasterDataManager::I18N(EPISODE_DATA_RESET), {}, confirmed, [] {});
 }
 
 void IndividualScreen::SetPlayerName(const std::string& newName) {
