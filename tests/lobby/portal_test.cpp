@@ -6,11 +6,13 @@
 #include "lobby/portal/scroll_slider.h"
 #include "lobby/portal/search.h"
 #include "lobby/portal/top_screen.h"
+#include "lobby/settings/setting_item.h"
 #include "lobby/sign_in_test.h"
 #include "platform/device/synthetic_input.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/input_field.h"
 #include "platform/widgets/rect_transform.h"
+#include "platform/widgets/text.h"
 #include "support/controls.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/ui_manager.h"
@@ -126,6 +128,24 @@ TEST_F(PortalTop, TheFootersSettingsTabOpensTheSettingsMenuAndTheOthersChangeScr
     ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("Carousel"); }));
     app.Click("TabTop");
     EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel"); }));
+}
+
+TEST_F(PortalTop, TheLanguagePageSendsTheChoiceAndGoesBackOnceTheServerTookIt) {
+    OpenTop();
+    ui::UIManager::Instance()->ChangeWindow(ui::WindowName::LANGUAGE_PAGE());
+    ASSERT_TRUE(app.RunUntil([&] {
+        return FindComponent<lobby::LanguagePageWindow>() &&
+               FindComponent<lobby::LanguagePageWindow>()->Objects().size() == 3;
+    }));
+    app.RunSeconds(0.3);
+    const auto rows = FindComponent<lobby::LanguagePageWindow>()->Objects();
+    EXPECT_EQ(rows[2]->GetComponent<lobby::SettingItem>()->m_Title->GetText(), "日本語");
+    app.Screenshot("portal_language_page");
+    const size_t sent = Sent("050007");
+    app.ClickAt(*ScreenCenterOf(*rows[2]));
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel"); }));
+    EXPECT_EQ(Sent("050007"), sent + 1);
+    EXPECT_THAT(app.Server().Requests("050007").back().batchJson, testing::HasSubstr("8"));
 }
 
 class PortalSearch : public PortalTop {

@@ -6,6 +6,7 @@
 #include "platform/scene/component_type.h"
 #include "platform/widgets/text.h"
 #include "ui/elements/ksui_manager.h"
+#include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/ui_manager.h"
 #include "ui/templates/template_manager.h"
 #include "ui/templates/template_paths.h"
@@ -185,6 +186,62 @@ void EpisodePageWindow::OnSetting() {
     Lobby().ShowModal(ui::ModalName::MODAL_EPISODE_SETTING(),
                       {{"EpisodeMasterData", episode}, {"DramaMasterData", drama}},
                       Guard([this](const ui::Params&) { Resume(); }), true);
+}
+
+void LanguagePageWindow::Describe(ComponentType<LanguagePageWindow>& type) {
+    type.Field("m_Content", &LanguagePageWindow::m_Content).Field("onHide", &LanguagePageWindow::onHide);
+}
+REGISTER_COMPONENT(LanguagePageWindow, ui::KSUIWindow);
+
+void LanguagePageWindow::Init() {
+    KSUIWindow::Init();
+    ClearObjects();
+}
+
+void LanguagePageWindow::Resume() {
+    KSUIWindow::Resume();
+    ClearObjects();
+    LoadItems();
+}
+
+void LanguagePageWindow::ClearObjects() {
+    for (const Handle<Object>& object : m_loadObjList) {
+        if (object) {
+            Destroy(*object);
+        }
+    }
+    m_loadObjList.clear();
+}
+
+void LanguagePageWindow::LoadItems() {
+    bool first = true;
+    for (const auto& language : MasterDataManager::Instance()->LanguageList()) {
+        if (!std::exchange(first, false)) {
+            if (const Handle<Object> line = ui::TemplateManager::LoadTemplate(LINE_ITEM, m_Content)) {
+                m_loadObjList.push_back(line);
+            }
+        }
+        const int id = language->LanguageId;
+        if (const Handle<ui::KSUIBase> row = ui::KSUIManager::LoadUIBase(
+                "Items/SettingItem", m_Content,
+                {{"title", language->Title.value_or("")}, {"OnClick", Action(Guard([this, id] { Choose(id); }))}})) {
+            m_loadObjList.emplace_back(row->Owner());
+        }
+    }
+}
+
+void LanguagePageWindow::Choose(int languageId) {
+    const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading(true);
+    RequestLanguageSelect(languageId, Guard([this, loading] {
+                              ui::HideLoading(loading);
+                              Hide(Guard([this] { onHide.Emit(); }));
+                          }),
+                          [loading] { ui::HideLoading(loading); });
+}
+
+void LanguagePageWindow::RequestLanguageSelect(int languageId, Action onSuccess, Action onFail) {
+    api::ApiManager::Instance()->RequestLanguageSelect(
+        languageId, [onSuccess] { CallIfSet(onSuccess); }, [onFail] { CallIfSet(onFail); });
 }
 
 void RecordItem::Describe(ComponentType<RecordItem>& type) {

@@ -67,6 +67,29 @@ public:
     void OnSetting();
 };
 
+/// The portal's language page: a row for each language. A choice that the server takes hides the page, and then
+/// tells the listeners that its template gave `onHide`.
+class LanguagePageWindow : public ui::KSUIWindow {
+public:
+    static void Describe(ComponentType<LanguagePageWindow>& type);
+
+    void Init() override;
+    void ExecuteAfterOneFrame() override { LoadItems(); }
+    void Resume() override;
+    void LoadItems();
+    void ClearObjects();
+    void RequestLanguageSelect(int languageId, Action onSuccess, Action onFail);
+    const std::vector<Handle<Object>>& Objects() const { return m_loadObjList; }
+
+    Handle<Object> m_Content;
+    Signal<> onHide;
+
+private:
+    void Choose(int languageId);
+
+    std::vector<Handle<Object>> m_loadObjList;
+};
+
 /// Shows a drama's or an episode's record: its title and its text.
 class RecordItem : public ui::KSUIComponent {
 public:
