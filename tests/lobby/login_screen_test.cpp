@@ -18,6 +18,7 @@ TEST_F(LoginScreenTest, AFailedTokenShowsTheRawKeyAndWaitsForAPressBeforeAskingA
     app.Start();
     ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("message") == "NETWORK_DEFAULT_ERROR"; }));
     EXPECT_FALSE(app.IsShown("cancel"));
+    app.RunSeconds(0.5);
     app.Screenshot("login_token_failed");
     app.Click("ok");
 
