@@ -130,5 +130,30 @@ TEST_F(LobbySettings, ChoosingALanguageSignsInAgainInIt) {
     EXPECT_EQ(data::MasterDataManager::I18N("TERMS_TITLE"), "利用規約");
 }
 
+TEST_F(LobbySettings, TheDropDownLanguageDialogClosesWithItsButtonAndSelectsWithTheOther) {
+    OpenSettings(1, "日本語");
+    app.Click("BtnClose");
+    ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("TermsItem"); }));
+    int closed = 0;
+    lobby::ModalLanguageIndividual::Show([&] { ++closed; });
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Languages"); }));
+    app.RunSeconds(0.5);
+    EXPECT_EQ(app.TextOf("Caption"), "日本語") << "the player's language is chosen at first";
+    app.Screenshot("lobby_language_dropdown");
+    app.Click("BtnClose");
+    ASSERT_TRUE(app.RunUntil([&] { return closed == 1; }));
+    EXPECT_EQ(Sent("050007"), 1u) << "only the first run's choice";
+
+    lobby::ModalLanguageIndividual::Show();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Languages"); }));
+    app.RunSeconds(0.5);
+    app.Click("Languages");
+    app.Click("Item 0: English");
+    app.Click("BtnSelect");
+    ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 2; }));
+    EXPECT_EQ(Sent("050007"), 2u);
+    EXPECT_EQ(data::MasterDataManager::I18N("TERMS_TITLE"), "Terms of Service");
+}
+
 }  // namespace
 }  // namespace quillora::test
