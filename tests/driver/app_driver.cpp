@@ -1,9 +1,12 @@
 #include "driver/app_driver.h"
 
+#include "platform/codec/json.h"
 #include "platform/core/error.h"
+#include "platform/core/files.h"
 #include "platform/scene/world.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/text.h"
+#include "server/local_server.h"
 #include "support/controls.h"
 #include "support/pixels.h"
 
@@ -20,7 +23,25 @@ void AppDriver::Start() {
     if (m_application) {
         throw Error("the app is already running");
     }
-    m_application = std::make_unique<app::Application>(options);
+    app::LaunchOptions launch = options;
+    if (m_server) {
+        launch.serverUrl = m_server->Url();
+    }
+    m_application = std::make_unique<app::Application>(launch);
+}
+
+server::LocalServer& AppDriver::Server() {
+    if (!m_server) {
+        // The secret is the one that the app's own settings hold.
+        const Json settings = Json::Parse(ReadTextFile(ProgramFolder() / "resources" / "settings.json"));
+        m_server = std::make_unique<server::LocalServer>(server::ServerOptions{
+            .dramaFolder = options.dramaFolder,
+            .dataFolder = m_folder / "own_server",
+            .clientSecret = settings.Find("client_secret")->AsString(),
+            .recordRequests = true,
+        });
+    }
+    return *m_server;
 }
 
 void AppDriver::Stop() {

@@ -14,6 +14,10 @@
 #include "platform/render/texture/bitmap.h"
 #include "support/runtime_test.h"
 
+namespace quillora::server {
+class LocalServer;
+}
+
 namespace quillora::test {
 
 /// The whole app, run offscreen at a fixed 60 frames a second against its own local server on the sample drama,
@@ -58,10 +62,17 @@ public:
 
     const Path& Folder() const { return m_folder.Root(); }
 
+    /// A server of the driver's own on the sample drama, which records every request and can be taken down or made to
+    /// fail. It is made by the first call, and from the next start on the app talks to it in place of the one it would
+    /// start itself. It outlives restarts, so the account and the port stay.
+    server::LocalServer& Server();
+
 private:
     void RequireRunning() const;
 
     TemporaryFolder m_folder;
+    // Before the app, so that it outlasts the app's last request.
+    std::unique_ptr<server::LocalServer> m_server;
     std::unique_ptr<app::Application> m_application;
 };
 

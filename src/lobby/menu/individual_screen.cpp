@@ -1,0 +1,428 @@
+#include "lobby/menu/individual_screen.h"
+
+#include <fmt/format.h>
+
+#include "app/app_manager.h"
+#include "app/device_util.h"
+#include "app/standalone_config_asset.h"
+#include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
+#include "platform/core/error.h"
+#include "platform/core/runtime.h"
+#include "platform/device/input.h"
+#include "platform/device/link_opener.h"
+#include "platform/device/preferences.h"
+#include "platform/device/window.h"
+#include "platform/media/sound/audio_clip.h"
+#include "platform/media/sound/audio_source.h"
+#include "platform/media/video/video_player.h"
+#include "platform/render/camera.h"
+#include "platform/scene/component_type.h"
+#include "platform/scene/resources.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/dropdown.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/input_field.h"
+#include "platform/widgets/text.h"
+#include "platform/widgets/toggle.h"
+#include "ui/hosts/global_scene_manager.h"
+#include "ui/hosts/ui_manager.h"
+#include "ui/templates/template_manager.h"
+
+namespace quillora::lobby {
+namespace {
+
+using data::MasterDataManager;
+
+constexpr const char* TEXT_SIZE_EXAMPLE = "TEXT_SIZE_EXAMPLE";
+constexpr const char* EPISODE_DATA_RESET = "EPISODE_DATA_RESET";
+constexpr double INTRO_PAUSE_SECONDS = 1.0;
+
+struct IntroState {
+    bool played = false;
+};
+
+/// Whole numbers print without decimals: "1280 x 720".
+std::string SizeText(Vec2 size) {
+    return fmt::format("{} x {}", size.x, size.y);
+}
+
+data::DramaMasterDataPtr AppDrama() {
+    const Handle<MasterDataManager> master = MasterDataManager::Instance();
+    return master ? master->GetDramaMasterData(app::DeviceUtil::GetPakcageName()) : nullptr;
+}
+
+template <class T>
+Handle<T> FirstNamed(Object& root, std::string_view name) {
+    for (const Handle<T>& component : root.GetComponentsInChildren<T>(Search::IncludeInactive)) {
+        if (component->Owner().Name() == name) {
+            return component;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void IndividualScreen::Describe(ComponentType<IndividualScreen>& type) {
+    type.Method("Play", &IndividualScreen::Play)
+        .Method("ContinueGame", &IndividualScreen::ContinueGame)
+        .Method("NewGame", &IndividualScreen::NewGame)
+        .Method("AddRuby", &IndividualScreen::AddRuby)
+        .Method("AddTicket", &IndividualScreen::AddTicket)
+        .Method("SaveSettings", &IndividualScreen::SaveSettings)
+        .Method("SavePlayerName", &IndividualScreen::SavePlayerName)
+        .Method("TextBig", &IndividualScreen::TextBig)
+        .Method("TextNormal", &IndividualScreen::TextNormal)
+        .Method("Back", &IndividualScreen::Back)
+        .Method("Exit", &IndividualScreen::Exit);
+}
+REGISTER_COMPONENT(IndividualScreen, DynamicUIBase);
+
+bool& IndividualScreen::introPlayed() {
+    return Shared<IntroState>().played;
+}
+
+const app::StandaloneConfigAsset& IndividualScreen::config() {
+    return app::StandaloneConfigAsset::current();
+}
+
+void IndividualScreen::OnCreate() {
+    Window& window = Shared<Window>();
+    const glm::ivec2 maxSize = window.DisplaySize();
+    std::erase_if(ScreenResolutions, [&](Vec2 size) { return size.x > maxSize.x || size.y > maxSize.y; });
+    if (window.Width() > maxSize.x || window.Height() > maxSize.y) {
+        if (ScreenResolutions.empty()) {
+            Log::Warning("No window size fits the display of {} x {}", maxSize.x, maxSize.y);
+        } else {
+            window.Resize(static_cast<int>(ScreenResolutions.front().x), static_cast<int>(ScreenResolutions.front().y));
+        }
+    }
+    window.SetNeverSleep(true);
+}
+
+void IndividualScreen::Init() {
+    const bool portrait = config().isPortrait;
+    Shared<Window>().LockOrientation(portrait ? Orientation::Portrait : Orientation::LandscapeLeft);
+    if (const Handle<Canvas> canvas = Owner().GetComponentInParent<Canvas>(); canvas && canvas->camera) {
+        UICamera = canvas->camera->Owner();
+        canvas->camera->backgroundColor = Color::Black();
+    }
+    LoadMenuTemplate();
+    if (const Handle<Object> sample = Template ? Template->Find("TextSizeSetting") : nullptr) {
+        if (const Handle<Text> context = FirstNamed<Text>(*sample, "context")) {
+            context->SetText(MasterDataManager::I18N(TEXT_SIZE_EXAMPLE));
+        }
+    }
+    const Action finish = Guard([this] {
+        introPlayed() = true;
+        ScreenChange(MAIN_MENU_SCREEN);
+        PlayBGM();
+    });
+    const std::string intro = app::StandaloneConfigAsset::introMovie;
+    if (introPlayed() || intro.empty()) {
+        finish();
+        return;
+    }
+    PlayVideo(intro, finish);
+}
+
+void IndividualScreen::LoadMenuTemplate() {
+    Template = ui::TemplateManager::LoadTemplate(ui::ENGINE_V1_COMPONENT::INDIVIDUAL_MAIN_MENU(), Owner());
+    Remap();
+    SetOrientation(config().isPortrait);
+}
+
+void IndividualScreen::PlayVideo(const std::string& videoPath, Action OnFinish) {
+    Log::Info("Play video:{}", videoPath);
+    if (!UICamera || !Resources::Find(videoPath, {".mp4", ".webm"})) {
+        CallIfSet(OnFinish);
+        return;
+    }
+    VideoPlayer& player = UICamera->AddComponent<VideoPlayer>();
+    videoPlayer = player;
+    AudioSource& sound = UICamera->GetOrAddComponent<AudioSource>();
+    sound.SetOutputGroup("MOVIE");
+    player.audioOutput = sound;
+    player.targetCamera = UICamera->GetComponent<Camera>();
+    if (player.targetCamera) {
+        player.targetCamera->nearPictureFit = PictureFit::Vertically;
+    }
+    player.playOnEnable = true;
+    player.SetResource(videoPath);
+    if (OnFinish) {
+        onIntroMovEnds = Guard([this, OnFinish] {
+            if (videoPlayer) {
+                if (videoPlayer->targetCamera) {
+                    videoPlayer->targetCamera->nearPictureFit = PictureFit::Inside;
+                }
+                Destroy(*videoPlayer);
+            }
+            videoPlayer = nullptr;
+            // Ending twice, by a key and by the clip's end in one frame, must not open the menu twice.
+            onIntroMovEnds = {};
+            OnFinish();
+        });
+        player.loopPointReached.Connect(*this, [this] { CallIfSet(Action(onIntroMovEnds)); });
+        // A clip that cannot be decoded still gives way to the menu.
+        player.errorReceived.Connect(*this, [this](const std::string& message) {
+            Log::Warning("The intro does not play: {}", message);
+            CallIfSet(Action(onIntroMovEnds));
+        });
+    }
+    // The lobby stays hidden during the pause and the movie; the movie starts when the camera comes back.
+    UICamera->SetActive(false);
+    StartTask(Delay(Guard([this] {
+                        if (UICamera) {
+                            UICamera->SetActive(true);
+                        }
+                    }),
+                    INTRO_PAUSE_SECONDS));
+}
+
+void IndividualScreen::OnUpdate() {
+    InputHandler();
+}
+
+void IndividualScreen::InputHandler() {
+    if (videoPlayer && videoPlayer->IsPlaying() && Input::AnyDown()) {
+        videoPlayer->Stop();
+        CallIfSet(Action(onIntroMovEnds));
+    } else if (ActualScreen && ActualScreen->Name() == TITLE_SCREEN && Input::AnyDown()) {
+        ScreenChange(MAIN_MENU_SCREEN);
+    } else if (Input::KeyDown(Key::H)) {
+        std::vector<std::string> languages;
+        for (const auto& language : MasterDataManager::Instance()->LanguageList()) {
+            languages.push_back(fmt::format("{} {}", language->LanguageId, language->Title.value_or("")));
+        }
+        Log::Info("{}", fmt::join(languages, ","));
+    }
+}
+
+void IndividualScreen::ScreenChange(const std::string& ScreenName) {
+    DynamicUIBase::ScreenChange(ScreenName);
+    if (ScreenName == MAIN_MENU_SCREEN) {
+        // TODO(commerce): ShopHeader::Show(this screen, showTicketsHeader, showRubiesHeader, shopCanCloseAll)
+    } else {
+        // TODO(commerce): ShopHeader::Close()
+    }
+}
+
+void IndividualScreen::Remap() {
+    DynamicUIBase::Remap();
+    if (!Template) {
+        return;
+    }
+    NickNameInput = FirstNamed<InputField>(*Template, "InpNickName");
+    if (NickNameInput) {
+        // TODO(episode): GameManager::InGameName(), which is this name unless the save holds another
+        NickNameInput->SetValueWithoutNotify(data::UserDataManager::Instance()->UserLocal().DefaultName);
+    }
+    LangsDropDown = FirstNamed<Dropdown>(*Template, "CMBLangList");
+    if (LangsDropDown) {
+        std::vector<std::string> titles;
+        int chosen = 0;
+        const auto& languages = MasterDataManager::Instance()->LanguageList();
+        const std::int32_t current = data::UserDataManager::Instance()->UserStatus().LanguageId;
+        for (size_t i = 0; i < languages.size(); ++i) {
+            titles.push_back(languages[i]->Title.value_or(""));
+            if (languages[i]->LanguageId == current) {
+                chosen = static_cast<int>(i);
+            }
+        }
+        LangsDropDown->ClearOptions();
+        LangsDropDown->AddOptions(titles);
+        LangsDropDown->SetValueWithoutNotify(chosen);
+    }
+    ResolutionsDropDown = FirstNamed<Dropdown>(*Template, "CMBScreenResolutions");
+    if (ResolutionsDropDown) {
+        std::vector<std::string> sizes;
+        int chosen = 0;
+        bool found = false;
+        for (size_t i = 0; i < ScreenResolutions.size(); ++i) {
+            sizes.push_back(SizeText(ScreenResolutions[i]));
+            if (!found && ScreenResolutions[i].x == static_cast<float>(Shared<Window>().Width())) {
+                chosen = static_cast<int>(i);
+                found = true;
+            }
+        }
+        ResolutionsDropDown->ClearOptions();
+        ResolutionsDropDown->AddOptions(sizes);
+        ResolutionsDropDown->SetValueWithoutNotify(chosen);
+    }
+    if (const Handle<Toggle> bgm = FirstNamed<Toggle>(*Template, "TglBgm")) {
+        const Handle<Graphic> background = bgm->targetGraphic;
+        const Handle<Graphic> check = bgm->graphic;
+        const auto show = [background, check](bool isOn) {
+            if (background) {
+                background->SetEnabled(!isOn);
+            }
+            if (check) {
+                check->SetEnabled(isOn);
+            }
+        };
+        show(bgm->IsOn());
+        bgm->onValueChanged.Connect(*this, [this, show](bool isOn) {
+            show(isOn);
+            ToggleBgm(isOn);
+        });
+    }
+    if (const Handle<Text> context = ContextText()) {
+        context->fontSize = Shared<Preferences>().GetInt(USE_BIG_FONT) != 0 ? BIG_FONT_SIZE : NORMAL_FONT_SIZE;
+    }
+}
+
+Handle<Text> IndividualScreen::ContextText() const {
+    return Template ? FirstNamed<Text>(*Template, "context") : nullptr;
+}
+
+void IndividualScreen::SetOrientation(bool isPortrait) {
+    Log::Info("SetOrientation:{}", isPortrait);
+    if (PortraitCont) {
+        PortraitCont->SetActive(isPortrait);
+    }
+    if (LandscapeCont) {
+        LandscapeCont->SetActive(!isPortrait);
+    }
+}
+
+void IndividualScreen::PlayBGM() {
+    const std::string path = app::StandaloneConfigAsset::bgmMenu;
+    if (path.empty() || !UICamera) {
+        return;
+    }
+    // TODO(content): AudioManager::Play on the BGM group's channel "MainMenuBGM", looping, without a fade
+    const AudioClipPtr clip = Resources::Load<AudioClip>(path);
+    if (!clip) {
+        Log::Warning("There is no menu music at {}", path);
+        return;
+    }
+    Object& channel =
+        UICamera->Find(MAIN_MENU_BGM) ? *UICamera->Find(MAIN_MENU_BGM) : Object::Create(MAIN_MENU_BGM, UICamera);
+    AudioSource& source = channel.GetOrAddComponent<AudioSource>();
+    source.SetOutputGroup("BGM");
+    source.SetLoop(true);
+    source.SetClip(clip);
+    source.Play();
+}
+
+void IndividualScreen::ToggleBgm(bool isOn) {
+    const std::string path = app::StandaloneConfigAsset::bgmMenu;
+    const Handle<Object> channel = UICamera ? UICamera->Find(MAIN_MENU_BGM) : nullptr;
+    if (path.empty() || !channel) {
+        return;
+    }
+    if (const Handle<AudioSource> source = channel->GetComponent<AudioSource>()) {
+        source->SetVolume(isOn ? 1.0f : 0.0f);
+    }
+}
+
+void IndividualScreen::OnOpenShop(ShopType type) {
+    ui::GlobalSceneManager::ShowShop({{"tab", type == ShopType::Ruby ? "ruby" : "ticket"}}, false);
+}
+
+void IndividualScreen::Play() {
+    ScreenFade(MAIN_MENU_SCREEN, false, Guard([this] { StartFirstEpisode(); }));
+}
+
+void IndividualScreen::StartFirstEpisode() {
+    const data::DramaMasterDataPtr drama = AppDrama();
+    if (!drama || drama->EpisodeList.empty()) {
+        Log::Warning("The app's drama has no episode to start");
+        ScreenFade(MAIN_MENU_SCREEN, true, {});
+        return;
+    }
+    // TODO(episode): GameManager::RequestGameStart(drama->DramaId, drama->EpisodeList.front()->EpisodeId, 1), whose
+    // failure fades "MainMenu" in again as below
+    Log::Warning("There is no play to start episode {}", drama->EpisodeList.front()->EpisodeId);
+    ScreenFade(MAIN_MENU_SCREEN, true, {});
+}
+
+void IndividualScreen::ContinueGame() {
+    app::AppManager::Instance()->StartLastEpisode();
+}
+
+void IndividualScreen::NewGame() {
+    const data::DramaMasterDataPtr drama = AppDrama();
+    if (!drama || drama->EpisodeList.empty()) {
+        Log::Warning("The app's drama has no episode to start over");
+        return;
+    }
+    ResetEpisode(drama->EpisodeList.front()->EpisodeId);
+}
+
+void IndividualScreen::ResetEpisode(int episodeId) {
+    const Action confirmed = Guard([episodeId] {
+        Log::Info("emd.EpisodeId:{}", episodeId);
+        // TODO(episode): with a readable save of (drama, episodeId, slot 1) (GameManager::ExistsSaveData,
+        // LoadSaveData): overlay, ApiManager::RequestUserStoryReset(save), then Play() on success; without one nothing
+        // more happens
+    });
+    // A cancel that does nothing, so that both buttons show.
+    ui::UIManager::Instance()->ShowMessageModal(MasterDataManager::I18N(EPISODE_DATA_RESET), {}, confirmed, [] {});
+}
+
+void IndividualScreen::SetPlayerName(const std::string& newName) {
+    if (!newName.empty()) {
+        data::UserDataManager::Instance()->SetCharacterName(newName);
+    } else if (NickNameInput) {
+        data::UserDataManager::Instance()->SetCharacterName(NickNameInput->Value());
+    }
+}
+
+void IndividualScreen::SavePlayerName() {
+    SetPlayerName(NickNameInput ? NickNameInput->Value() : std::string());
+}
+
+void IndividualScreen::SaveSettings() {
+    SavePlayerName();
+    SetResolution();
+    Back();
+}
+
+void IndividualScreen::SetResolution() {
+    if (!ResolutionsDropDown) {
+        Log::Warning("There is no list of window sizes");
+        return;
+    }
+    const int index = ResolutionsDropDown->Value();
+    if (index < 0 || index >= std::ssize(ScreenResolutions)) {
+        Log::Warning("No window size is chosen");
+        return;
+    }
+    Shared<Window>().Resize(static_cast<int>(ScreenResolutions[index].x), static_cast<int>(ScreenResolutions[index].y));
+}
+
+void IndividualScreen::SetTextSize(bool big) {
+    Shared<Preferences>().SetInt(USE_BIG_FONT, big ? 1 : 0);
+    if (const Handle<Text> context = ContextText()) {
+        context->fontSize = big ? BIG_FONT_SIZE : NORMAL_FONT_SIZE;
+    }
+}
+
+void IndividualScreen::Back() {
+    if (LastScreen && LastScreen != ActualScreen) {
+        ScreenChange(LastScreen->Name());
+    }
+}
+
+void IndividualScreen::Exit() {
+    const auto quit = [] { Runtime::Current().Quit(); };
+    if (!ActualScreen) {
+        quit();
+        return;
+    }
+    const Handle<Object> current = ActualScreen;
+    ScreenFade(current->Name(), false, [current, quit] {
+        if (current) {
+            current->SetActive(false);
+        }
+        quit();
+    });
+}
+
+void IndividualScreen::OpenUrl(const std::string& url) {
+    Shared<LinkOpener>().Open(url);
+}
+
+}  // namespace quillora::lobby

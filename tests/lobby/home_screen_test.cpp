@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+
+#include "data/user/user_data_manager.h"
+#include "lobby/menu/individual_screen.h"
+#include "lobby/sign_in_test.h"
+#include "platform/core/runtime.h"
+#include "platform/device/preferences.h"
+#include "platform/device/window.h"
+#include "platform/media/mixer/audio_mixer.h"
+#include "platform/media/video/video_player.h"
+#include "platform/widgets/input_field.h"
+#include "platform/widgets/text.h"
+#include "support/controls.h"
+#include "ui/hosts/global_scene_manager.h"
+
+namespace quillora::test {
+namespace {
+
+struct MenuLanguage {
+    int index;
+    const char* title;
+    const char* play;
+    const char* save;
+};
+
+/// Signed in, in one language, and on the home screen, which a test opens as leaving a story does.
+class HomeScreen : public SignInTest, public testing::WithParamInterface<MenuLanguage> {
+protected:
+    void SignIn(int index, const char* title) {
+        app.Start();
+        EXPECT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+        ChooseLanguage(index, title);
+        EXPECT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
+    }
+
+    /// Past the intro, which plays first in every run.
+    void OpenHome(int index, const char* title, const Action& beforeHome = {}) {
+        SignIn(index, title);
+        CallIfSet(beforeHome);
+        ui::GlobalSceneManager::LoadMainScene();
+        EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
+        // The sub-screen's fade.
+        app.RunSeconds(0.4);
+    }
+
+    static lobby::IndividualScreen& Screen() { return *FindComponent<lobby::IndividualScreen>(); }
+};
+
+TEST_P(HomeScreen, ShowsItsMenuAndSettingsInThePlayersLanguage) {
+    const MenuLanguage& language = GetParam();
+    OpenHome(language.index, language.title);
+    EXPECT_THAT(app.Texts(), testing::Contains(language.play));
+    app.Screenshot(fmt::format("home_menu_{}", language.index));
+
+    app.Click("BtnGoSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("InpNickName") && !app.IsShown("BtnPlay"); }));
+    app.RunSeconds(0.4);
+    EXPECT_THAT(app.Texts(), testing::Contains(language.save));
+    app.Screenshot(fmt::format("home_settings_{}", language.index));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HomeScreen,
+                         testing::Values(MenuLanguage{0, "English", "Play", "Save"},
+                                         MenuLanguage{1, "日本語", "はじめる", "保存"}),
+                         [](const auto& info) { return info.param.index == 0 ? "English" : "Japanese"; });
+
+using HomeSettings = HomeScreen;
+
+TEST_F(HomeSettings, SavingOnlyASizeKeepsThePlayersNameAndResizesTheWindow) {
+    app.options.prepare = [] { Shared<Window>().Resize(1280, 720); };
+    OpenHome(0, "English", [] { data::UserDataManager::Instance()->SetCharacterName("Mira"); });
+    app.Click("BtnGoSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("InpNickName"); }));
+    // Presses during a cross-fade are not held back, and Back would return to where the fade began.
+    app.RunSeconds(0.4);
+    EXPECT_EQ(Screen().NickNameInput->Value(), "Mira");
+
+    app.Click("CMBScreenResolutions");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Item 0: 1024 x 576"); }));
+    app.Click("Item 0: 1024 x 576");
+    app.Click("BtnSaveSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
+    EXPECT_EQ(Shared<Window>().Size(), Vec2(1024, 576));
+    EXPECT_EQ(data::UserDataManager::Instance()->UserLocal().DefaultName, "Mira");
+}
+
+TEST_F(HomeSettings, TheTextSizeButtonsSetTheSampleAndThePreference) {
+    OpenHome(0, "English");
+    app.Click("BtnGoSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnTextBig"); }));
+    const Handle<Text> sample = FindShownControl("context")->GetComponent<Text>();
+    EXPECT_EQ(sample->GetText(), "The lamp was still warm when we reached the top of the stairs.");
+    EXPECT_EQ(sample->fontSize, 30.0f);
+    app.Click("BtnTextBig");
+    EXPECT_TRUE(app.RunUntil([&] { return sample->fontSize == 34.0f; }));
+    EXPECT_EQ(Shared<Preferences>().GetInt("useBigFont"), 1);
+    app.Click("BtnTextNormal");
+    EXPECT_TRUE(app.RunUntil([&] { return sample->fontSize == 30.0f; }));
+    EXPECT_EQ(Shared<Preferences>().GetInt("useBigFont"), 0);
+}
+
+TEST_F(HomeSettings, QuitFadesTheMenuOutAndEndsTheApp) {
+    OpenHome(0, "English");
+    app.Click("BtnExit");
+    app.RunFrames(2);
+    EXPECT_FALSE(Runtime::Current().QuitRequested()) << "the menu fades out first";
+    EXPECT_TRUE(app.RunUntil([] { return Runtime::Current().QuitRequested(); }, 2.0));
+}
+
+/// The loudest sample that the mixer put out since the last call.
+float Loudest() {
+    float loudest = 0.0f;
+    for (const float sample : Shared<AudioMixer>().TakeCaptured()) {
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    return loudest;
+}
+
+TEST_F(HomeSettings, TheIntroPlaysWithSoundOnceARunAfterAPauseAndAKeySkipsIt) {
+    SignIn(0, "English");
+    Shared<AudioMixer>().StartCapture();
+    ui::GlobalSceneManager::LoadMainScene();
+    ASSERT_TRUE(app.RunUntil([] { return FindComponent<lobby::IndividualScreen>() && Screen().videoPlayer; }));
+    app.RunSeconds(0.5);
+    app.PressKey(Key::Space);
+    EXPECT_TRUE(Screen().videoPlayer) << "a key before the movie has started skips nothing";
+    EXPECT_FALSE(app.IsShown("BtnPlay")) << "nothing of the lobby shows during the pause";
+
+    ASSERT_TRUE(app.RunUntil([] { return Screen().videoPlayer && Screen().videoPlayer->IsPlaying(); }, 2.0));
+    Loudest();
+    app.RunSeconds(1.0);
+    EXPECT_GT(Loudest(), 0.01f) << "the movie's sound";
+    app.Screenshot("home_intro");
+    app.PressKey(Key::Space);
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }, 2.0));
+    EXPECT_FALSE(Screen().videoPlayer);
+    EXPECT_TRUE(lobby::IndividualScreen::introPlayed());
+    app.RunSeconds(0.5);
+    EXPECT_GT(Loudest(), 0.01f) << "the menu's music";
+
+    ui::GlobalSceneManager::LoadGameScene();
+    ASSERT_TRUE(app.RunUntil([] { return !FindComponent<lobby::IndividualScreen>(); }));
+    ui::GlobalSceneManager::LoadMainScene();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
+    EXPECT_FALSE(Screen().videoPlayer) << "the second visit has no intro";
+}
+
+}  // namespace
+}  // namespace quillora::test

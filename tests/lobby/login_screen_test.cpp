@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+
+#include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
+#include "lobby/sign_in_test.h"
+#include "platform/device/device_info.h"
+
+namespace quillora::test {
+namespace {
+
+using data::MasterDataManager;
+using LoginScreenTest = SignInTest;
+
+constexpr const char* ONLY_JAPANESE = R"({"lang": [{"id": 8, "title": "日本語", "version": "1", "iso": "ja"}]})";
+
+TEST_F(LoginScreenTest, AFailedTokenShowsTheRawKeyAndWaitsForAPressBeforeAskingAgain) {
+    app.Server().Inject({.target = "/oauth", .drop = true});
+    app.Start();
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("message") == "NETWORK_DEFAULT_ERROR"; }));
+    EXPECT_FALSE(app.IsShown("cancel"));
+    app.RunSeconds(0.5);
+    app.Screenshot("login_token_failed");
+    app.Click("ok");
+
+    app.RunSeconds(3.0);
+    EXPECT_EQ(Sent("/oauth"), 1u) << "nothing is sent until the player does something";
+    EXPECT_FALSE(app.IsShown("Spinner"));
+
+    app.PressKey(Key::Space);
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("m_message") == "Choose your language"; }));
+    EXPECT_EQ(Sent("/oauth"), 2u);
+    // The overlay of the attempt that worked fades out; none may stay.
+    EXPECT_TRUE(app.RunUntil([&] { return !app.IsShown("Spinner"); }, 2.0));
+}
+
+TEST_F(LoginScreenTest, ALoneLanguageIsChosenWithoutADialog) {
+    app.Server().Inject({.target = "/oauth", .patch = ONLY_JAPANESE});
+    app.Start();
+    bool asked = false;
+    ASSERT_TRUE(app.RunUntil([&] {
+        asked = asked || LanguageDialogShown();
+        return FirstSceneOpenings() == 1;
+    }));
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(Sent("050007"), 1u);
+    EXPECT_THAT(app.Server().Requests("050007").front().batchJson, testing::HasSubstr("8"));
+    EXPECT_EQ(Sent("010001"), 1u);
+    EXPECT_EQ(data::UserDataManager::Instance()->UserStatus().LanguageId, 8);
+    EXPECT_EQ(MasterDataManager::I18N("TERMS_TITLE"), "利用規約");
+}
+
+TEST_F(LoginScreenTest, AnEmptyLanguageListIsAFailureThatAsksAgain) {
+    app.Server().Inject({.target = "/oauth", .patch = R"({"lang": []})"});
+    app.Server().Inject({.target = "070001", .patch = R"({"070001": []})"});
+    app.Start();
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("message") == "NETWORK_DEFAULT_ERROR"; }));
+    EXPECT_EQ(Sent("070001"), 1u);
+    app.Click("ok");
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("m_message") == "Choose your language"; }));
+    EXPECT_EQ(Sent("070001"), 2u);
+    ChooseLanguage(0, "English");
+    ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
+}
+
+TEST_F(LoginScreenTest, ACatalogueWhoseVersionWasRaisedIsFetchedAgain) {
+    app.Start();
+    ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+    ChooseLanguage(0, "English");
+    ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
+
+    const std::string raised =
+        R"([{"id": 1, "title": "English", "version": "raised", "iso": "en"},
+            {"id": 8, "title": "日本語", "version": "raised", "iso": "ja"}])";
+    app.Server().Inject({.target = "/oauth", .patch = fmt::format(R"({{"lang": {}}})", raised)});
+    app.Server().Inject({.target = "070001", .patch = fmt::format(R"({{"070001": {}}})", raised)});
+    app.Server().ClearRequests();
+    app.Restart();
+    ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 2; }));
+    EXPECT_EQ(Sent("050007"), 0u);
+    EXPECT_EQ(Sent("070002"), 1u);
+}
+
+struct FreeSpace {
+    int megabytes;
+    int languageIndex;
+    const char* language;
+    /// Empty when the drama opens at once.
+    const char* warning;
+};
+
+class LoginFreeSpace : public SignInTest, public testing::WithParamInterface<FreeSpace> {};
+
+// The sample drama asks for 10 MB.
+TEST_P(LoginFreeSpace, TooLittleRoomWarnsInThePlayersLanguageAndOpensTheDramaAfterOK) {
+    const FreeSpace& row = GetParam();
+    app.options.prepare = [&] { Shared<DeviceInfo>().freeMegabytesOverride = row.megabytes; };
+    app.Start();
+    ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+    ChooseLanguage(row.languageIndex, row.language);
+    if (std::string_view(row.warning).empty()) {
+        ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
+        EXPECT_FALSE(app.IsShown("message"));
+        return;
+    }
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("message") == row.warning; }));
+    app.RunSeconds(0.5);
+    EXPECT_EQ(FirstSceneOpenings(), 0);
+    EXPECT_FALSE(app.IsShown("cancel"));
+    app.Screenshot(fmt::format("login_free_space_{}", row.languageIndex));
+    app.Click("ok");
+    ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LoginFreeSpace,
+    testing::Values(
+        FreeSpace{9, 0, "English",
+                  "Your device is running out of space. Free some room so that the story can be downloaded."},
+        FreeSpace{9, 1, "日本語",
+                  "端末の空き容量が不足しています。ストーリーをダウンロードできるよう、容量を空けてください。"},
+        FreeSpace{10, 0, "English", ""}),
+    [](const auto& info) { return fmt::format("{}MbIn{}", info.param.megabytes, info.param.languageIndex); });
+
+}  // namespace
+}  // namespace quillora::test
