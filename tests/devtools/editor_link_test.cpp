@@ -103,7 +103,7 @@ TEST_F(EditorLink, ReadsArgumentsOnlyOfTheirOwnKind) {
 }
 
 TEST_F(EditorLink, ParsesAScriptWithNestedChoicesAndConditions) {
-    const std::string script = "(Mio)Hello\nchoice\n{\nStay @if(k)\n{\nif(a == 1)\n{\nbgm(rain)\n}\n}\nLeave\n}\n";
+    const std::string script = "@Mio speak(v1)\nchoice\n{\nStay @if(k)\n{\nif(a == 1)\n{\nbgm(rain)\n}\n}\nLeave\n}\n";
     const std::optional<std::string> reply =
         Send(Json::Map({{"cmd_", "ParseScript"},
                         {"requestID", "p"},
@@ -149,22 +149,23 @@ TEST_F(EditorLink, SceneStateGoesOutAndComesBack) {
     wanted.Permanent<SoundModule::PermanentState>().ambient = "wind";
     const std::optional<std::string> reply = Send(Json::Map({{"cmd_", "GetSceneState"}, {"requestID", "s"}}));
     ASSERT_TRUE(reply);
-    const Json state = Json::Parse(*reply).At("result");
-    EXPECT_EQ(state.ToJson(), wanted.ToJson());
+    EXPECT_EQ(Json::Parse(*reply).At("result").ToJson(), wanted.ToJson());
 
-    // The play goes on and changes the stage; the saved text puts it back.
+    SceneStateManager::ApplyState(engine);
+    const auto applied = [&] {
+        const std::optional<std::string> text = Send(Json::Map({{"cmd_", "GetAppliedSceneState"}, {"requestID", "a"}}));
+        return text ? Json::Parse(*text).At("result") : Json();
+    };
+    const Json before = applied();
+    EXPECT_EQ(before.At("permanent").At("ui").GetString("text"), "Before");
+
+    // The play goes on and changes the stage; the saved text, sent as a JSON object, puts it back.
     State later;
     later.Permanent<UIModule::PermanentState>().text = "After";
     SceneStateManager::ApplyState(engine, later);
-    ASSERT_NE(SceneStateManager::GetAppliedState()->ToJson(), state.ToJson());
-
-    // The state goes as a JSON object, which the command reads as its text.
-    EXPECT_EQ(Send(Json::Map({{"cmd_", "ApplySceneState"}, {"state", state}, {"force", true}})), std::nullopt);
-    EXPECT_EQ(SceneStateManager::GetAppliedState()->ToJson(), state.ToJson());
-    const std::optional<std::string> applied =
-        Send(Json::Map({{"cmd_", "GetAppliedSceneState"}, {"requestID", "a"}}));
-    ASSERT_TRUE(applied);
-    EXPECT_EQ(Json::Parse(*applied).At("result"), state);
+    ASSERT_NE(applied(), before);
+    EXPECT_EQ(Send(Json::Map({{"cmd_", "ApplySceneState"}, {"state", before}, {"force", true}})), std::nullopt);
+    EXPECT_EQ(applied(), before);
 
     // A state that is no scene-state JSON fails to the caller.
     EXPECT_THROW(Send(Json::Map({{"cmd_", "ApplySceneState"}, {"state", "[]"}})), Error);
