@@ -163,8 +163,7 @@ std::optional<std::string> EditorInteractManager::OnMessage(const MessageObject&
     return std::nullopt;
 }
 
-std::string EditorInteractManager::RequestResult(std::string_view id, std::string_view result,
-                                                 std::string_view error) {
+std::string EditorInteractManager::RequestResult(std::string_view id, std::string_view result, std::string_view error) {
     if (id.empty()) {
         return {};
     }

@@ -90,8 +90,7 @@ public:
 
 private:
     std::optional<std::string> GetAssetsList(const MessageObject& message, const std::string& id);
-    std::optional<std::string> ParseScript(const MessageObject& message, const std::string& id,
-                                           const std::string& url);
+    std::optional<std::string> ParseScript(const MessageObject& message, const std::string& id, const std::string& url);
     void ApplySceneState(const MessageObject& message);
     void OnKey(const MessageObject& message);
     /// The script of "scriptURL", or else the decoded "scriptBase64".

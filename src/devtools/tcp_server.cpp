@@ -32,9 +32,8 @@ void TCPServer::StartListening(std::uint16_t port) {
         m_shared->greeting = HandShake();
         m_shared->ready = false;
     }
-    m_tcpListenerThread = std::jthread([shared = m_shared, port](const std::stop_token& stop) {
-        Listen(stop, port, shared);
-    });
+    m_tcpListenerThread =
+        std::jthread([shared = m_shared, port](const std::stop_token& stop) { Listen(stop, port, shared); });
     std::unique_lock lock(m_shared->mutex);
     m_shared->readyChanged.wait(lock, [&] { return m_shared->ready; });
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "devtools/editor_interact_manager.h"
 #include "content/resources/game_res_provider.h"
+#include "devtools/editor_interact_manager.h"
 #include "engine/command_engine.h"
 #include "engine/modules/background_module.h"
 #include "engine/modules/camera_module.h"
@@ -55,7 +55,8 @@ TEST_F(EditorLink, RepliesInItsFrameOnlyToATextId) {
         std::optional<std::string> reply;
     };
     const std::vector<Case> cases = {
-        {Json::Map({{"cmd_", "Ping"}, {"requestID", "7"}}), R"({ "requestID" : "7", "success" : true, "result" : Pong })"},
+        {Json::Map({{"cmd_", "Ping"}, {"requestID", "7"}}),
+         R"({ "requestID" : "7", "success" : true, "result" : Pong })"},
         {Json::Map({{"cmd_", "Ping"}}), ""},
         {Json::Map({{"cmd_", "Ping"}, {"requestID", 7}}), ""},
         {Json::Map({{"cmd_", "GetCanvasTypes"}, {"requestID", "c"}}),
@@ -99,15 +100,12 @@ TEST_F(EditorLink, ReadsArgumentsOnlyOfTheirOwnKind) {
     EXPECT_EQ(message.GetArg("flag", false), true);
     EXPECT_TRUE(message.HasArg("big"));
     EXPECT_FALSE(message.HasArg("command"));
-
 }
 
 TEST_F(EditorLink, ParsesAScriptWithNestedChoicesAndConditions) {
     const std::string script = "@Mio speak(v1)\nchoice\n{\nStay @if(k)\n{\nif(a == 1)\n{\nbgm(rain)\n}\n}\nLeave\n}\n";
-    const std::optional<std::string> reply =
-        Send(Json::Map({{"cmd_", "ParseScript"},
-                        {"requestID", "p"},
-                        {"textBase64", EditorInteractManager::ToBase64(script)}}));
+    const std::optional<std::string> reply = Send(Json::Map(
+        {{"cmd_", "ParseScript"}, {"requestID", "p"}, {"textBase64", EditorInteractManager::ToBase64(script)}}));
     ASSERT_TRUE(reply);
     const Json parsed = Json::Parse(*reply);
     ASSERT_TRUE(parsed.GetBool("success"));

@@ -1,9 +1,10 @@
+#include "devtools/editor_preview.h"
+
 #include <gtest/gtest.h>
 
 #include "canvas/runtime/canvas_manager.h"
 #include "content/resources/resources_provider.h"
 #include "devtools/editor_interact_manager.h"
-#include "devtools/editor_preview.h"
 #include "engine/modules/background_module.h"
 #include "engine/modules/camera_module.h"
 #include "engine/modules/canvas_module.h"

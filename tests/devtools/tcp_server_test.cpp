@@ -1,6 +1,7 @@
+#include "devtools/tcp_server.h"
+
 #include <gtest/gtest.h>
 
-#include "devtools/tcp_server.h"
 #include "platform/net/tcp.h"
 #include "support/runtime_test.h"
 
