@@ -141,6 +141,38 @@ TEST_F(EditorLink, ParsesAScriptResourceByUrl) {
     EXPECT_EQ(Json::Parse(*reply).GetArray("result").size(), 2u);
 }
 
+TEST_F(EditorLink, ListsTheAssetsOfAScriptAndItsCanvasOnce) {
+    const Path canvasFile = folder.Root() / "scene.xml";
+    WriteFile(canvasFile, R"(<canvas w="720" h="1280">
+  <layer name="middle" camera="character" influence="1"/>
+  <node name="sign" layer="middle"><image path="art/sign.png" w="200" h="200"/></node>
+  <node name="hall" layer="middle"><image path="art/hall.png" w="720" h="1280"/></node>
+</canvas>)");
+    content::ResourcesProvider::SetProvider(std::make_shared<content::GameResProvider>());
+    const std::string script = "@sign speak(v1)\n@sign speak(v1)\nbgm(rain)\nbackground_anim(only)\n"
+                               "background(hall)\nvideo(intro.mp4)\n(Mio)Hi\n";
+    const auto ask = [&](const std::string& canvasURL) {
+        return Send(Json::Map({{"cmd_", "GetAssetsList"},
+                               {"requestID", "g"},
+                               {"scriptBase64", EditorInteractManager::ToBase64(script)},
+                               {"canvasURL", canvasURL}}));
+    };
+    const std::optional<std::string> reply = ask(canvasFile.string());
+    const std::optional<std::string> missing = ask((folder.Root() / "none.xml").string());
+    content::ResourcesProvider::SetProvider(nullptr);
+    ASSERT_TRUE(reply);
+    std::vector<std::string> assets;
+    const Json parsed = Json::Parse(*reply);
+    for (const Json& item : parsed.GetArray("result")) {
+        assets.push_back(item.AsString());
+    }
+    EXPECT_EQ(assets, (std::vector<std::string>{"v1", "rain", "intro.mp4", "art/sign.png", "art/hall.png",
+                                                canvasFile.string()}));
+    EXPECT_EQ(missing, R"({ "requestID" : "g", "success" : false, "error" : "Canvas not found" })");
+    EXPECT_EQ(Send(Json::Map({{"cmd_", "GetAssetsList"}, {"requestID", "g"}})),
+              R"({ "requestID" : "g", "success" : false, "error" : "Invalid args" })");
+}
+
 TEST_F(EditorLink, SceneStateGoesOutAndComesBack) {
     State& wanted = SceneStateManager::GetState();
     wanted.Permanent<UIModule::PermanentState>().text = "Before";
