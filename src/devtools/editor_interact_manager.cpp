@@ -5,6 +5,7 @@
 
 #include "canvas/scene/canvas_data.h"
 #include "content/resources/resources_provider.h"
+#include "devtools/editor_res_provider.h"
 #include "engine/command_engine.h"
 #include "engine/script/command_parser.h"
 #include "engine/state/scene_state.h"
@@ -101,8 +102,7 @@ std::optional<std::string> EditorInteractManager::OnMessage(const MessageObject&
     }
     const std::string& cmd = message.cmd;
     if (cmd == "SetURLPrefix") {
-        // TODO(devtools): the editor resource provider's URL prefix, once that provider exists.
-        (void)message.GetArg("prefix", "");
+        EditorResProvider::SetURLPrefix(message.GetArg("prefix", ""));
         return std::nullopt;
     }
     if (cmd == "GetSceneState") {
@@ -144,8 +144,7 @@ std::optional<std::string> EditorInteractManager::OnMessage(const MessageObject&
         return std::nullopt;
     }
     if (cmd == "Start") {
-        StopAllEditors();
-        // TODO(episode): open the pack, then GameManager::StartWithScript or StartWithManifest.
+        Start(message);
         return std::nullopt;
     }
     if (cmd == "Auth") {
@@ -311,6 +310,38 @@ void EditorInteractManager::ApplySceneState(const MessageObject& message) {
         throw Error("ApplySceneState: the state is no scene state JSON");
     }
     engine::SceneStateManager::ApplyState(engine, state);
+}
+
+void EditorInteractManager::Start(const MessageObject& message) {
+    StopAllEditors();
+    const std::string pack = message.GetArg("pack", "");
+    if (!pack.empty()) {
+        auto provider = std::make_shared<ZipResProvider>(Path(pack));
+        if (!provider->IsValid()) {
+            return;
+        }
+        // The pack stays the source of every resource until something installs another.
+        content::ResourcesProvider::SetProvider(provider);
+        for (const char* name : {"manifest.xml", "manifest.truv", "manifest"}) {
+            m_manifest = content::ResourcesProvider::LoadText(name).value_or("");
+            if (!m_manifest.empty()) {
+                break;
+            }
+        }
+    }
+    const std::string script = ScriptArgument(message);
+    if (!script.empty()) {
+        // No command fills the held canvas, so a script play needs a canvas named by the message.
+        if (message.GetArg("canvasURL", "").empty()) {
+            return;
+        }
+        // TODO(episode): GameManager::StartWithScript(script, canvasURL, "command", slot 1).
+        return;
+    }
+    if (!m_manifest.empty()) {
+        // TODO(episode): GameManager::StartWithManifest(m_manifest, "episode", "chapter", "command", slot 1).
+        (void)message.GetArg("episode", 1);
+    }
 }
 
 void EditorInteractManager::OnKey(const MessageObject& message) {

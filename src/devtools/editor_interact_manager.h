@@ -93,6 +93,7 @@ private:
     std::optional<std::string> ParseScript(const MessageObject& message, const std::string& id, const std::string& url);
     void ApplySceneState(const MessageObject& message);
     void OnKey(const MessageObject& message);
+    void Start(const MessageObject& message);
     /// The script of "scriptURL", or else the decoded "scriptBase64".
     static std::string ScriptArgument(const MessageObject& message);
 

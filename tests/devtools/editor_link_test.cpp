@@ -149,8 +149,9 @@ TEST_F(EditorLink, ListsTheAssetsOfAScriptAndItsCanvasOnce) {
   <node name="hall" layer="middle"><image path="art/hall.png" w="720" h="1280"/></node>
 </canvas>)");
     content::ResourcesProvider::SetProvider(std::make_shared<content::GameResProvider>());
-    const std::string script = "@sign speak(v1)\n@sign speak(v1)\nbgm(rain)\nbackground_anim(only)\n"
-                               "background(hall)\nvideo(intro.mp4)\n(Mio)Hi\n";
+    const std::string script =
+        "@sign speak(v1)\n@sign speak(v1)\nbgm(rain)\nbackground_anim(only)\n"
+        "background(hall)\nvideo(intro.mp4)\n(Mio)Hi\n";
     const auto ask = [&](const std::string& canvasURL) {
         return Send(Json::Map({{"cmd_", "GetAssetsList"},
                                {"requestID", "g"},
