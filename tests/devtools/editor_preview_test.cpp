@@ -1,5 +1,7 @@
 #include "devtools/editor_preview.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "canvas/runtime/canvas_manager.h"
@@ -144,6 +146,22 @@ TEST_F(Preview, RunsToThePreviewCommandWithOneThreadAtATime) {
     RunFrames(1);
     EXPECT_FALSE(preview->PreviewThread());
     EXPECT_EQ(Threads(), 0u);
+}
+
+TEST_F(Preview, StopsAfterThePreviewCommandCountingFromOne) {
+    // The preview's engine has no play, so nothing is saved on the way.
+    EditorPreview::Shared().script = "wait(0.01)\nwait(0.01)\nwait(0.01)\n";
+    preview->Init(Canvas());
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(preview->Engine()); }));
+    for (const int idx : {0, 1, 2}) {
+        preview->Jump(idx);
+        const Handle<CommandThread> thread = preview->PreviewThread();
+        ASSERT_TRUE(thread) << idx;
+        RunSeconds(0.3);
+        ASSERT_TRUE(thread) << idx;
+        EXPECT_EQ(thread->CommandId(), std::max(idx, 1) + 1) << idx;
+        EXPECT_FALSE(thread->IsEnd()) << idx;
+    }
 }
 
 TEST_F(Preview, DragsObjectsAndMovesAndZoomsTheCamera) {
