@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/storage/file_io_manager.h"
+#include "devtools/global_debug_ui.h"
 #include "platform/core/files.h"
 #include "support/runtime_test.h"
 
@@ -73,6 +74,14 @@ TEST_F(DebugTools, DeletingTheCacheKeepsTheSavesAndFollowsNoLink) {
         done = true;
     });
     EXPECT_TRUE(RunUntil([&] { return done; }, 5.0));
+}
+
+TEST_F(DebugTools, TheGlobalDebugObjectRemovesItselfAtOnce) {
+    Object& object = Object::Create("GlobalDebugUI");
+    const Handle<Object> made(&object);
+    object.AddComponent<devtools::GlobalDebugUI>();
+    RunFrames(1);
+    EXPECT_FALSE(made);
 }
 
 }  // namespace
