@@ -218,6 +218,34 @@ bool EditorInteractManager::ShouldReload(std::string& url) {
     return true;
 }
 
+void EditorInteractManager::SetStateValue(std::string_view path, const Value& value, engine::State& state, bool copy) {
+    Json edited = Json::Parse(engine::SceneStateManager::GetState().ToJson());
+    Json* member = &edited;
+    size_t start = 0;
+    for (;;) {
+        const size_t dot = path.find('.', start);
+        member = member->Find(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (member == nullptr) {
+            return;
+        }
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        start = dot + 1;
+    }
+    std::visit(
+        [&](const auto& given) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(given)>, std::monostate>) {
+                *member = Json(given);
+            }
+        },
+        value);
+    if (copy) {
+        state = engine::State();
+    }
+    state.FromJson(edited.ToJson());
+}
+
 std::string EditorInteractManager::ScriptArgument(const MessageObject& message) {
     const std::string scriptURL = message.GetArg("scriptURL", "");
     if (!scriptURL.empty()) {

@@ -11,6 +11,10 @@
 #include "foundation/scene_singleton.h"
 #include "platform/core/math.h"
 
+namespace quillora::engine {
+class State;
+}
+
 namespace quillora::devtools {
 
 /// The bridge through which an outside story editor drives the player: it takes one JSON command message as text,
@@ -84,6 +88,11 @@ public:
     static int GetTicks();
     /// True, and every trailing "?" cut off, for a URL that ends in "?".
     static bool ShouldReload(std::string& url);
+
+    /// Changes one value of the wanted scene state, named by a dotted path such as "permanent.ui.text", and fills
+    /// `state` from the result (a fresh state first when `copy`). A path that is not there changes nothing; a value
+    /// that is none leaves the member as it was.
+    static void SetStateValue(std::string_view path, const Value& value, engine::State& state, bool copy);
 
     /// The manifest text that the link last loaded.
     const std::string& Manifest() const { return m_manifest; }

@@ -202,6 +202,25 @@ TEST_F(EditorLink, SceneStateGoesOutAndComesBack) {
     EXPECT_THROW(Send(Json::Map({{"cmd_", "ApplySceneState"}, {"state", "[]"}})), Error);
 }
 
+TEST_F(EditorLink, EditsOneSceneStateValueByItsPath) {
+    SceneStateManager::GetState().Permanent<UIModule::PermanentState>().text = "Before";
+    SceneStateManager::GetState().Permanent<SoundModule::PermanentState>().ambient = "wind";
+    State state;
+    EditorInteractManager::SetStateValue("permanent.ui.text", std::string("After"), state, true);
+    EXPECT_EQ(state.Permanent<UIModule::PermanentState>().text, "After");
+    EXPECT_EQ(state.Permanent<SoundModule::PermanentState>().ambient, "wind");
+    EditorInteractManager::SetStateValue("permanent.sound.bgmLoop", false, state, true);
+    EXPECT_FALSE(state.Permanent<SoundModule::PermanentState>().bgmLoop);
+
+    // A path that is not there, or a value of no kind, changes nothing.
+    State untouched;
+    untouched.Permanent<UIModule::PermanentState>().text = "Mine";
+    EditorInteractManager::SetStateValue("permanent.ui.missing", std::string("x"), untouched, true);
+    EXPECT_EQ(untouched.Permanent<UIModule::PermanentState>().text, "Mine");
+    EditorInteractManager::SetStateValue("permanent.ui.text", EditorInteractManager::Value(), state, true);
+    EXPECT_EQ(state.Permanent<UIModule::PermanentState>().text, "Before");
+}
+
 TEST_F(EditorLink, ApplyingSceneStateWithoutAPlayFailsToTheCaller) {
     Destroy(Handle<Component>(engine));
     RunFrames(1);
