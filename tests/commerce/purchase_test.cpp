@@ -1,6 +1,7 @@
 #include "commerce/commerce_test.h"
 #include "commerce/shop/modal_shop.h"
 #include "commerce/store/purchase_manager.h"
+#include "data/master/master_data_manager.h"
 #include "server/http/exchange.h"
 
 namespace quillora::commerce::test {
@@ -72,7 +73,8 @@ TEST_F(Purchases, APurchaseThatTheServerMissedIsDeliveredAgainAfterARestartAndCr
     Store().scriptedOutcomes = {SimulatedStore::Outcome::Buy};
     ClickControl("BtnBuy");
     // The request's own error comes first; the shop speaks once it has been read.
-    WaitFor([] { return ShownText("message") == "NETWORK_DEFAULT_ERROR"; }, "the request's error", 60.0);
+    WaitFor([] { return ShownText("message") == data::MasterDataManager::I18N("NETWORK_DEFAULT_ERROR"); },
+            "the request's error", 60.0);
     ClickControl("ok");
     WaitFor([] { return ShownText("message").find("could not be completed") != std::string::npos; }, "the failure");
     Screenshot("purchase_failed");

@@ -111,15 +111,17 @@ TEST_P(LoginFreeSpace, TooLittleRoomWarnsInThePlayersLanguageAndOpensTheDramaAft
     ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, LoginFreeSpace,
-    testing::Values(
-        FreeSpace{9, 0, "English",
-                  "Your device is running out of space. Free some room so that the story can be downloaded."},
-        FreeSpace{9, 1, "日本語",
-                  "端末の空き容量が不足しています。ストーリーをダウンロードできるよう、容量を空けてください。"},
-        FreeSpace{10, 0, "English", ""}),
-    [](const auto& info) { return fmt::format("{}MbIn{}", info.param.megabytes, info.param.languageIndex); });
+INSTANTIATE_TEST_SUITE_P(Rows, LoginFreeSpace,
+                         testing::Values(FreeSpace{9, 0, "English",
+                                                   "There is little free space left on this device, so the story may "
+                                                   "not download completely. Free some room if you can."},
+                                         FreeSpace{9, 1, "日本語",
+                                                   "端末の空き容量が少なくなっています。ストーリーを最後までダウンロー"
+                                                   "ドできないことがあります。できれば容量を空けてください。"},
+                                         FreeSpace{10, 0, "English", ""}),
+                         [](const auto& info) {
+                             return fmt::format("{}MbIn{}", info.param.megabytes, info.param.languageIndex);
+                         });
 
 }  // namespace
 }  // namespace quillora::test

@@ -34,9 +34,13 @@ protected:
         EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
         ui::UIManager::Instance()->ChangeScreen(ui::ScreenName::TOP_SCREEN);
         EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel") && Slider().Items().size() == 3; }));
-        app.RunSeconds(0.2);
-        // The top screen announces the login bonus, whose prize dialog comes with the shop and is not there yet.
-        log.TakeErrors();
+        // The top screen announces the login bonus with the prize dialog, which a player closes first.
+        EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("BtnOK"); }));
+        for (int dialogs = 0; dialogs < 3 && app.IsShown("BtnOK"); ++dialogs) {
+            app.Click("BtnOK");
+            app.RunSeconds(0.6);
+        }
+        EXPECT_FALSE(app.IsShown("BtnOK"));
     }
 
     static lobby::ScrollSlider& Slider() { return *FindComponent<lobby::ScrollSlider>(); }
@@ -64,17 +68,18 @@ TEST_F(PortalTop, ShowsTheGroupsAndMovesOnToTheNextBannerEveryThreeSeconds) {
     OpenTop();
     EXPECT_EQ(FindComponent<lobby::TopScreen>()->Rows().size(), 1u) << "the featured group is the carousel";
     EXPECT_THAT(app.Texts(), testing::Contains("Mysteries"));
-    EXPECT_EQ(Slider().Index(), 0);
     app.Screenshot("portal_top");
 
+    // The carousel went on while the prize dialog was open: time it from its next step.
+    const int shown = Slider().Index();
+    ASSERT_TRUE(app.RunUntil([&] { return Slider().Index() != shown; }, 3.5));
+    const int next = Slider().Index();
     app.RunSeconds(2.5);
-    EXPECT_EQ(Slider().Index(), 0);
+    EXPECT_EQ(Slider().Index(), next);
     app.RunSeconds(1.0);
-    EXPECT_EQ(Slider().Index(), 1);
+    EXPECT_EQ(Slider().Index(), (next + 1) % 3);
     app.RunSeconds(3.4);
-    EXPECT_EQ(Slider().Index(), 2);
-    app.RunSeconds(3.4);
-    EXPECT_EQ(Slider().Index(), 0) << "after the last banner comes the first";
+    EXPECT_EQ(Slider().Index(), (next + 2) % 3) << "after the last banner comes the first";
 }
 
 TEST_F(PortalTop, TheStripFollowsADragAndAnAlmostStillOneScrollsThePage) {
