@@ -2,6 +2,7 @@
 
 #include "api/api_manager.h"
 #include "api/network/network_manager.h"
+#include "data/master/master_data_manager.h"
 #include "platform/core/files.h"
 #include "platform/device/settings.h"
 #include "platform/scene/world.h"
@@ -24,6 +25,9 @@ void MinigameTest::SetUp() {
     bool loggedIn = false;
     api::ApiManager::Instance()->RequestLogin([&] { loggedIn = true; }, {});
     ASSERT_TRUE(app.RunUntil([&] { return loggedIn; }));
+    bool texts = false;
+    api::ApiManager::Instance()->RequestI18nMaster(data::MasterDataManager::UserLanguageId(), [&] { texts = true; });
+    ASSERT_TRUE(app.RunUntil([&] { return texts; }));
     ui::GlobalSceneManager::LoadMinigamesScene();
     ASSERT_TRUE(
         app.RunUntil([] { return minigame::SlotMachine::Instance() && minigame::MinigamesUIManager::Instance(); }));
