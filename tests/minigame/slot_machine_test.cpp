@@ -79,6 +79,7 @@ TEST_F(SlotMachinePlay, AServerLossNeverShowsATripleNorTheFirstTwoIcons) {
     EXPECT_THAT(names, testing::Each(testing::AllOf(testing::Ne(Machine().iconsTextures[0]->Name()),
                                                     testing::Ne(Machine().iconsTextures[1]->Name()))));
     ASSERT_TRUE(app.RunUntil([] { return Machine().vfxFail->Owner().IsActive(); }));
+    app.RunSeconds(0.4);
     app.Screenshot("minigame_loss");
     ASSERT_TRUE(app.RunUntil([this] { return BackShown(); }, 10.0));
     EXPECT_FALSE(Machine().vfxFail->Owner().IsActive());
