@@ -157,3 +157,28 @@ TEST_F(SlotMachinePlay, ALocalLossNamedInLowerCasePlaysWithoutTheServer) {
 
 }  // namespace
 }  // namespace quillora::test
+
+namespace quillora::test {
+namespace {
+
+TEST_F(SlotMachinePlay, AFailedBonusClaimIsTriedAgainOncePerConfirmedErrorDialog) {
+    server->Stop();
+    bool announced = false;
+    Machine().RequestAdBonus([&] { announced = true; });
+    int previous = Host().MessagesShown();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("ok"); }, 60.0)) << "attempt " << attempt;
+        const int shown = Host().MessagesShown();
+        EXPECT_EQ(shown, previous + 1) << "each attempt ends in one error dialog on this host";
+        previous = shown;
+        app.RunSeconds(1.0);
+        EXPECT_EQ(Host().MessagesShown(), shown) << "no new attempt before the dialog is confirmed";
+        app.Click("ok");
+        app.RunFrames(2);
+    }
+    EXPECT_FALSE(announced);
+    log.TakeErrors();
+}
+
+}  // namespace
+}  // namespace quillora::test
