@@ -89,6 +89,10 @@ TEST_F(Shop, ThePointsTabOpensTheOfferWallReadsThePointsAfterwardsAndExchangesTh
     ClickControl("AdClose");
     WaitFor([this] { return Status().Point == 1234; }, "the points");
     EXPECT_EQ(BatchCodes(), std::vector<std::string>{"050001"});
+    // Points that grew are announced over the shop, which comes back once the player has read it.
+    WaitFor([] { return ShownText("message") == "You received 1234 points!"; }, "the points' announcement");
+    RunSeconds(0.5);
+    ClickControl("ok");
     RunFrames(30);
     EXPECT_EQ(ShownText("coinsCounter"), "1234");
     EXPECT_EQ(ShownText("upperRightCounterLabel"), "1,234");

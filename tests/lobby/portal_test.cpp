@@ -148,8 +148,10 @@ TEST_F(PortalTop, TheLanguagePageSendsTheChoiceAndGoesBackOnceTheServerTookIt) {
     app.Screenshot("portal_language_page");
     const size_t sent = Sent("050007");
     app.ClickAt(*ScreenCenterOf(*rows[2]));
+    ASSERT_TRUE(app.RunUntil([&] { return Sent("050007") == sent + 1; }));
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel"); }));
-    EXPECT_EQ(Sent("050007"), sent + 1);
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Sent("050007"), sent + 1) << "one choice, one request";
     EXPECT_THAT(app.Server().Requests("050007").back().batchJson, testing::HasSubstr("8"));
 }
 

@@ -59,7 +59,7 @@ TEST_F(SlotMachinePlay, AServerWinLandsThePrizeOnAllThreeReelsAndShowsTheRealPoi
     // With no video to offer, the points are announced, and the label follows only the OK.
     ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("ok"); }));
     app.RunSeconds(0.5);
-    EXPECT_THAT(app.Texts(), testing::Contains("You won 100 points!"));
+    EXPECT_THAT(app.Texts(), testing::Contains("You received 100 points!"));
     EXPECT_EQ(app.TextOf("lblPoints"), std::to_string(before));
     app.Screenshot("minigame_win_announced");
     app.Click("ok");
@@ -108,13 +108,16 @@ TEST_F(SlotMachinePlay, WithTheServerDownTheSpinIsRefusedAfterTheNetworkDialogAn
     app.Click(minigame::SlotMachine::BTN_PLAY);
     // The network's own dialog first, then the refusal.
     ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("ok"); }, 60.0));
+    // Once it has opened, as a player would see it.
+    app.RunSeconds(0.5);
     app.Click("ok");
     ASSERT_TRUE(app.RunUntil(
         [this] {
             const std::vector<std::string> texts = app.Texts();
             return std::ranges::find(texts, "No spins left for today. Come back tomorrow for more!") != texts.end();
         },
-        60.0));
+        60.0))
+        << testing::PrintToString(app.Texts());
     EXPECT_FALSE(Machine().anyRuning());
     app.Click("ok");
     EXPECT_TRUE(app.RunUntil([this] { return BackShown() && Machine().readyToPlay(); }));
