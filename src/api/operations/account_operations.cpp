@@ -30,6 +30,28 @@ void MarkOwned(std::int32_t episodeId, const std::vector<std::string>& keys) {
     }
 }
 
+/// Sends a minigame request whose reply carries the user's status and one result: the caller gets the result, or its
+/// failure when the reply lacks one.
+template <class Response, class Result>
+void SendMinigameRequest(ApiManager& api, CallMaps request, std::function<void(std::shared_ptr<Result>)> cbSuccess,
+                         Action cbFailed) {
+    api.SendRequest(
+        std::move(request),
+        [cbSuccess, cbFailed](const MsgPack& reply) {
+            UserStatusResponse::Unpack(reply);
+            auto result = Response::Unpack(reply);
+            if (!cbSuccess) {
+                return;
+            }
+            if (result) {
+                cbSuccess(std::move(result));
+            } else {
+                CallIfSet(cbFailed);
+            }
+        },
+        [cbFailed] { CallIfSet(cbFailed); });
+}
+
 }  // namespace
 
 void ApiManager::RequestVideoBonus(Action cbSuccess, Action cbFailed) {
@@ -110,40 +132,14 @@ void ApiManager::RequestUpdateEmail(std::string email, Action cbSuccess, TextCal
 
 void ApiManager::RequestMiniGameStart(std::function<void(std::shared_ptr<data::UserMinigameResult>)> cbSuccess,
                                       Action cbFailed) {
-    SendRequest(
-        MiniGameStartRequest().packed(),
-        [cbSuccess, cbFailed](const MsgPack& reply) {
-            UserStatusResponse::Unpack(reply);
-            auto result = MiniGameStartResponse::Unpack(reply);
-            if (!cbSuccess) {
-                return;
-            }
-            if (result) {
-                cbSuccess(std::move(result));
-            } else {
-                CallIfSet(cbFailed);
-            }
-        },
-        [cbFailed] { CallIfSet(cbFailed); });
+    SendMinigameRequest<MiniGameStartResponse>(*this, MiniGameStartRequest().packed(), std::move(cbSuccess),
+                                               std::move(cbFailed));
 }
 
 void ApiManager::RequestMiniGameAdBonus(std::function<void(std::shared_ptr<data::UserAdBonusResult>)> cbSuccess,
                                         Action cbFailed) {
-    SendRequest(
-        MiniGameAdBonusRequest().packed(),
-        [cbSuccess, cbFailed](const MsgPack& reply) {
-            UserStatusResponse::Unpack(reply);
-            auto result = MiniGameAdBonusResponse::Unpack(reply);
-            if (!cbSuccess) {
-                return;
-            }
-            if (result) {
-                cbSuccess(std::move(result));
-            } else {
-                CallIfSet(cbFailed);
-            }
-        },
-        [cbFailed] { CallIfSet(cbFailed); });
+    SendMinigameRequest<MiniGameAdBonusResponse>(*this, MiniGameAdBonusRequest().packed(), std::move(cbSuccess),
+                                                 std::move(cbFailed));
 }
 
 }  // namespace quillora::api
