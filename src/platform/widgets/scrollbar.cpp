@@ -61,14 +61,6 @@ void Scrollbar::Set(float value, bool notify) {
     }
 }
 
-bool Scrollbar::IsHorizontal() const {
-    return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft;
-}
-
-bool Scrollbar::IsReversed() const {
-    return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom;
-}
-
 void Scrollbar::Place() {
     if (!handleRect) {
         return;

@@ -34,8 +34,8 @@ protected:
     void OnCreate() override;
 
 private:
-    bool IsHorizontal() const;
-    bool IsReversed() const;
+    bool IsHorizontal() const { return platform::IsHorizontal(direction); }
+    bool IsReversed() const { return platform::IsReversed(direction); }
     void Set(float value, bool notify);
     float Constrain(float value) const;
     void Place();

@@ -70,14 +70,6 @@ void Slider::Set(float value, bool notify) {
     }
 }
 
-bool Slider::IsHorizontal() const {
-    return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft;
-}
-
-bool Slider::IsReversed() const {
-    return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom;
-}
-
 Handle<RectTransform> Slider::SlideArea() const {
     if (handleRect) {
         return handleRect->ParentRect();

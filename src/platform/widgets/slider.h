@@ -7,6 +7,15 @@ namespace quillora::inline platform {
 /// The way in which a slider or a scroll bar grows.
 enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+constexpr bool IsHorizontal(SlideDirection direction) {
+    return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft;
+}
+
+/// Whether the value grows towards the left or the bottom.
+constexpr bool IsReversed(SlideDirection direction) {
+    return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom;
+}
+
 /// A value between two bounds that the user sets by dragging a handle, by clicking beside it, or with the arrow keys
 /// while it is selected. The fill stretches from the start to the value, and the handle stands at the value; both
 /// are placed through their anchors, in their parents' rectangles.
@@ -45,8 +54,8 @@ protected:
     void OnUpdate() override;
 
 private:
-    bool IsHorizontal() const;
-    bool IsReversed() const;
+    bool IsHorizontal() const { return platform::IsHorizontal(direction); }
+    bool IsReversed() const { return platform::IsReversed(direction); }
     /// The rectangle in which the handle slides: the handle's parent, or else the fill's.
     Handle<RectTransform> SlideArea() const;
     void SetFromPointer(const PointerEvent& event);
