@@ -78,8 +78,9 @@ protected:
                                                                              .dataFolder = folder / "server",
                                                                              .clientSecret = SECRET,
                                                                              .recordRequests = true});
-        // The story scene bare, with no interface of its own: this host is the one the play talks to.
-        AddResource("Scenes/GameScene.xml", R"(<Scene><Object name="Wrap"/></Scene>)");
+        // The story scene with its stage but no interface of its own: this host is the one the play talks to.
+        AddResource("Scenes/GameScene.xml",
+                    R"(<Scene><Include template="Prefabs/Canvas/Stage"/><Object name="Wrap"/></Scene>)");
         StartApp();
     }
 
