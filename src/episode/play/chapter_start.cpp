@@ -418,6 +418,7 @@ Routine GameManager::FadeAnimation(Handle<engine::CommandThread> thread) {
     // A thread that became ready only after the wait above is run as soon as it is.
     co_await Until([thread] { return !thread || thread->IsReadyToPlay(); });
     if (thread) {
+        Log::Info("The chapter plays from command {}", LoadedSaveData ? LoadedSaveData->CommandId : 1);
         thread->Run();
     }
 }
