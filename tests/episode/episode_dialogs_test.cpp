@@ -599,5 +599,108 @@ TEST_F(ChapterList, ListsTheEpisodesChaptersAndOpensOneAtItsStartWithoutATicket)
     EXPECT_EQ(host->OpenLoadings(), 0);
 }
 
+/// The texts under a dialog that are still text keys, such as "REVIEW_TITLE".
+std::vector<std::string> RawKeys(Object& dialog) {
+    std::vector<std::string> keys;
+    for (const Handle<Object>& part : dialog.Subtree(Search::ActiveOnly)) {
+        const Handle<Text> text = part->GetComponent<Text>();
+        const std::string shown = text ? text->GetText() : "";
+        if (shown.size() > 2 && std::ranges::all_of(shown, [](char c) { return (c >= 'A' && c <= 'Z') || c == '_'; })) {
+            keys.push_back(shown);
+        }
+    }
+    return keys;
+}
+
+using SampleDialogs = EpisodeDialogs;
+
+TEST_F(SampleDialogs, ShowTheSampleDramasTextsInEnglishAndJapanese) {
+    ServeFolder(ProgramFolder() / "sample");
+    OpenLoginScene();
+    struct Language {
+        const char* iso;
+        std::int32_t id;
+        const char* title;
+        const char* desc;
+        const char* items;
+    };
+    const Language languages[] = {
+        {"en", 1, "How was this chapter?", "Tell us what you liked, from one to five.", "story,characters,music"},
+        {"ja", 8, "このチャプターはいかがでしたか？", "気に入ったところを教えてください。",
+         "ストーリー,キャラクター,音楽"},
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.iso);
+        bool selected = false;
+        api->RequestLanguageSelect(language.id, [&selected] { selected = true; });
+        ASSERT_TRUE(RunUntil([&selected] { return selected; }));
+        // As after a change of language, the sign-in brings the drama's records in that language.
+        selected = false;
+        api->RequestLogin([&selected] { selected = true; });
+        ASSERT_TRUE(RunUntil([&selected] { return selected; }));
+        const std::string suffix = std::string("_") + language.iso;
+
+        const Handle<ModalSeason> picker = ModalSeason::Show(true, 1, false);
+        ASSERT_TRUE(RunUntil([&] { return Items(picker).size() == 3; }, 60.0));
+        RunSeconds(0.5);
+        EXPECT_THAT(RawKeys(picker->Owner()), testing::IsEmpty());
+        quillora::test::Screenshot("season_picker" + suffix);
+        picker->Hide();
+        ASSERT_TRUE(RunUntil([&] { return !picker; }));
+
+        const Handle<ModalReview> review = Open<ModalReview>(ui::ModalName::MODAL_REVIEW());
+        review->stars[3]->onClick.Emit();
+        RunSeconds(0.5);
+        EXPECT_THAT(RawKeys(review->Owner()), testing::IsEmpty());
+        quillora::test::Screenshot("review_prompt" + suffix);
+        review->OnCancel();
+        ASSERT_TRUE(RunUntil([&] { return !review; }));
+
+        const Handle<ModalSurvey> survey = ModalSurvey::Show(
+            {{"title", language.title}, {"desc", language.desc}, {"param", language.items}, {"drama_id", 1}});
+        RunFrames(2);
+        const std::vector<Handle<Object>> rows = ActiveChildren(survey->m_content);
+        ASSERT_EQ(rows.size(), 3u);
+        TogglesOf(*rows[0])[3]->onClick.Emit();
+        TogglesOf(*rows[1])[1]->onClick.Emit();
+        RunSeconds(0.5);
+        EXPECT_THAT(RawKeys(survey->Owner()), testing::IsEmpty());
+        quillora::test::Screenshot("survey" + suffix);
+        survey->Cancel();
+        ASSERT_TRUE(RunUntil([&] { return !survey; }));
+
+        auto manifest = std::make_shared<std::optional<QuilloraManifest>>();
+        game->StartTask([self = game, manifest]() -> Routine { *manifest = co_await self->GetManifest(); });
+        ASSERT_TRUE(RunUntil([&manifest] { return manifest->has_value(); }));
+        game->SetManifest(**manifest);
+        auto save = std::make_shared<UserSaveData>();
+        save->DramaId = 1;
+        save->EpisodeId = 102;
+        save->StoryId = master->GetEpisodeMasterData(102)->StoryId;
+        save->ChapterId = 1;
+        game->LoadedSaveData = save;
+        const Handle<ModalChapterList> list = Open<ModalChapterList>(ui::ModalName::MODAL_CHAPTER_LIST());
+        RunSeconds(0.5);
+        EXPECT_EQ(list->m_Content->ChildCount(), 4);
+        EXPECT_THAT(RawKeys(list->Owner()), testing::IsEmpty());
+        quillora::test::Screenshot("chapter_list" + suffix);
+        list->Hide();
+        ASSERT_TRUE(RunUntil([&] { return !list; }));
+
+        // The chapter end after a chapter above the first: both ways on cost a ticket.
+        save->ChapterId = 2;
+        const Handle<ui::KSUIModal> end = Open<ui::KSUIModal>(
+            ui::ModalName::MODAL_CHAPTER_END(), {{"DramaMasterData", master->GetDramaMasterData(1)},
+                                                 {"EpisodeMasterData", master->GetEpisodeMasterData(102)}});
+        RunSeconds(0.5);
+        EXPECT_TRUE(Shown(end->Owner(), "BtnRestartWithTicket"));
+        EXPECT_THAT(RawKeys(end->Owner()), testing::IsEmpty());
+        quillora::test::Screenshot("chapter_end" + suffix);
+        end->Hide();
+        game->LoadedSaveData = nullptr;
+        ASSERT_TRUE(RunUntil([&] { return !end; }));
+    }
+}
+
 }  // namespace
 }  // namespace quillora::episode::test
