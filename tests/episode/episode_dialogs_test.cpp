@@ -595,7 +595,7 @@ TEST_F(ChapterList, ListsTheEpisodesChaptersAndOpensOneAtItsStartWithoutATicket)
     EXPECT_EQ(save->ChapterId, 2);
     ASSERT_TRUE(RunUntil([&] { return std::ranges::count(host->modals, ui::ModalName::MODAL_CHAPTER_START()) > 0; }))
         << "chapter 2 plays to its end";
-    EXPECT_GE(user->UserStatus().TicketNum, tickets);
+    EXPECT_EQ(user->UserStatus().TicketNum, tickets + 1) << "nothing spent, and the ticket that chapter 2 gives";
     EXPECT_EQ(host->OpenLoadings(), 0);
 }
 
