@@ -560,6 +560,21 @@ TEST_F(SurveyDialog, CancelSendsNothingAndAFailedSurveyClosesAndIsNotSentAgain) 
     log.TakeErrors();
 }
 
+TEST_F(SurveyDialog, OpenedAsTheStoryOpensItIsAboutTheChapterBeingPlayed) {
+    Serve();
+    PlayFirstChapter(KEEPER);
+    const Handle<ModalSurvey> survey = Open<ModalSurvey>(
+        ui::ModalName::MODAL_SURVEY(), {{"title", "Stairs"}, {"description", "The first night"}, {"param", "story"}});
+    ASSERT_TRUE(survey);
+    EXPECT_EQ(survey->m_desc->GetText(), "The first night");
+    Child<Button>(survey->Owner(), ModalSurvey::BTN_OK)->onClick.Emit();
+    ASSERT_TRUE(RunUntil([&] { return Count("011003") == 1; }));
+    const std::string batch = server->Requests("011003")[0].batchJson;
+    EXPECT_THAT(batch, testing::HasSubstr(R"("episode_id":"102")"));
+    EXPECT_THAT(batch, testing::HasSubstr(R"("chapter_id":"1")"));
+    EXPECT_THAT(batch, testing::HasSubstr(R"("desc":"The first night")"));
+}
+
 using ChapterList = EpisodeDialogs;
 
 TEST_F(ChapterList, ListsTheEpisodesChaptersAndOpensOneAtItsStartWithoutATicket) {

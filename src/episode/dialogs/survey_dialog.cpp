@@ -99,7 +99,7 @@ void ModalSurvey::Load() {
         m_title->SetText(Data().Text("title"));
     }
     if (m_desc) {
-        m_desc->SetText(Data().Text("desc"));
+        m_desc->SetText(Description());
     }
     const std::string param = Data().Get<std::string>("param");
     if (!param.empty()) {
@@ -113,6 +113,11 @@ void ModalSurvey::Load() {
     } else if (const auto exact = Data().Get<RatedCallback>("onrated")) {
         OnRated = exact;
     }
+}
+
+std::string ModalSurvey::Description() const {
+    // The story's command names it in full.
+    return Data().ContainsKey("desc") ? Data().Text("desc") : Data().Text("description");
 }
 
 std::int32_t* ModalSurvey::Rating(const std::string& name) {
@@ -172,10 +177,17 @@ void ModalSurvey::Submit() {
             request.data.emplace_back(name, rating);
         }
     }
+    // Opened without the ids, as the story's own command does, the survey is about the chapter being played.
+    const Handle<GameManager> manager = GameManager::Instance();
+    if (const std::shared_ptr<UserSaveData> save = manager ? manager->LoadedSaveData : nullptr) {
+        request.drama_id = save->DramaId;
+        request.episode_id = save->EpisodeId;
+        request.chapter_id = save->ChapterId;
+    }
     request.drama_id = Data().Get<std::int32_t>("drama_id", request.drama_id);
     request.episode_id = Data().Get<std::int32_t>("episode_id", request.episode_id);
     request.chapter_id = Data().Get<std::int32_t>("chapter_id", request.chapter_id);
-    request.desc = Data().Get<std::string>("desc", request.desc);
+    request.desc = Description();
     loading = ui::GlobalSceneManager::ShowLoading(true);
     const Handle<ModalSurvey> self(*this);
     api->RequestSurvey(

@@ -16,7 +16,8 @@ class Toggle;
 namespace quillora::episode {
 
 /// Asks the player to rate a few named aspects of the story, each on a row of toggles, and sends the ratings to the
-/// server. The story opens it; it is filled one frame later from "title", "desc" and "param" (names between commas).
+/// server. The story opens it; it is filled one frame later from "title", "desc" (or "description") and "param" (names
+/// between commas). Ids that the data does not give are those of the save being played.
 class ModalSurvey : public ui::KSUIModal {
 public:
     static constexpr const char* TEXT_TITLE = "TextTitle";
@@ -61,6 +62,7 @@ public:
 
 private:
     void Clear();
+    std::string Description() const;
     std::int32_t* Rating(const std::string& name);
 
     Ratings itemList;
