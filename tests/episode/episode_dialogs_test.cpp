@@ -151,7 +151,9 @@ protected:
     void ServeFolder(const Path& drama) {
         server = std::make_unique<server::LocalServer>(server::ServerOptions{
             .dramaFolder = drama, .dataFolder = folder / "server", .clientSecret = SECRET, .recordRequests = true});
-        AddResource("Scenes/GameScene.xml", R"(<Scene><Object name="Wrap"/></Scene>)");
+        // The story scene with its stage but no interface of its own: the host above is the one the play talks to.
+        AddResource("Scenes/GameScene.xml",
+                    R"(<Scene><Include template="Prefabs/Canvas/Stage"/><Object name="Wrap"/></Scene>)");
         StartApp();
     }
 
