@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "commerce/ads/modal_ad.h"
+#include "commerce/shop/modal_shop.h"
 #include "data/master/master_data_manager.h"
+#include "data/user/user_data_manager.h"
 #include "episode/game_manager.h"
 #include "gameui/game_ui_manager.h"
+#include "lobby/settings/modal_language.h"
 #include "lobby/sign_in_test.h"
 #include "ui/hosts/global_scene_manager.h"
 
@@ -107,6 +111,52 @@ TEST_F(LanguageChangeJourney, TheLanguageInUseChangesNothing) {
     EXPECT_EQ(Sent("050007"), 0u);
     EXPECT_TRUE(SaveIsOnTheDevice());
     EXPECT_TRUE(game->IsInGame());
+}
+
+using StoryDialogs = LanguageChangeJourney;
+
+/// Whether the object lies on the story's modal layer.
+bool OnStoryLayer(const Handle<Object>& object) {
+    const Handle<Object> layer = gameui::GameUIManager::Instance()->ModalLayer();
+    for (Handle<Object> up = object; up; up = up->Parent()) {
+        if (up == layer) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(StoryDialogs, TheLanguageDropDownAndTheShopOpenOnTheStorysOwnLayer) {
+    PlayIntoThePrologue();
+    const Handle<lobby::ModalLanguageIndividual> languages = lobby::ModalLanguageIndividual::Show();
+    ASSERT_TRUE(languages);
+    EXPECT_TRUE(OnStoryLayer(languages->Owner()));
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Languages"); }));
+    app.RunSeconds(0.5);
+    app.Click("BtnClose");
+    ASSERT_TRUE(app.RunUntil([&] { return !languages; }));
+
+    const Handle<commerce::ModalShop> shop = commerce::ModalShop::Show(true, true, "ruby");
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(OnStoryLayer(shop->Owner()));
+}
+
+TEST_F(StoryDialogs, TheStoryShowsOneAdDialogAtATime) {
+    PlayIntoThePrologue();
+    const auto& ads = data::UserDataManager::Instance()->AdDataList();
+    const auto ad = std::ranges::find_if(ads, [](const auto& a) { return a && !a->PackageName.empty(); });
+    ASSERT_NE(ad, ads.end());
+    int first = 0;
+    int second = 0;
+    commerce::ModalAd::Show(**ad, "menu", [&] { ++first; });
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnLink"); }));
+    commerce::ModalAd::Show(**ad, "menu", [&] { ++second; });
+    EXPECT_EQ(second, 1) << "the second answers at once";
+    app.RunSeconds(0.5);
+    EXPECT_EQ(first, 0);
+    app.Click("BtnClose");
+    ASSERT_TRUE(app.RunUntil([&] { return first == 1; }));
+    EXPECT_EQ(second, 1);
 }
 
 }  // namespace
