@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,14 @@ void PlayTheFirstLine(test::AppDriver& app) {
     }
     app.RunSeconds(0.5);
     app.Click("BtnSelect");
+    // A dialog takes clicks once it has opened.
+    if (!app.RunUntil([&] { return app.IsShown("m_item"); }, LAUNCH_TIMEOUT_SECONDS)) {
+        throw Error("the season picker did not show");
+    }
+    app.RunSeconds(0.5);
     app.Click("m_item");
     if (!app.RunUntil([&] { return app.IsShown("m_okButton"); }, LAUNCH_TIMEOUT_SECONDS)) {
-        throw Error("the name dialog did not show");
+        throw Error("the name dialog did not show; on the screen: {}", fmt::join(app.Texts(), " | "));
     }
     app.RunSeconds(0.5);
     app.Click("m_okButton");
@@ -84,7 +91,12 @@ void ResumeAtTheLastLine(test::AppDriver& app) {
     const Handle<episode::GameManager> game = episode::GameManager::Instance();
     const int last = game->ActiveThread()->Commands().Count();
     game->ResumeGame(last);
-    if (!app.RunUntil([&] { return game->LoadedSaveData && game->LoadedSaveData->CommandId == last; }, 60.0)) {
+    // The autosave keeps the line once it waits there for a tap.
+    const auto waitingThere = [&] {
+        const Handle<engine::CommandThread> thread = game->ActiveThread();
+        return thread && thread->CommandId() == last && thread->GetStatus() == engine::CommandThread::Status::WAITING;
+    };
+    if (!app.RunUntil(waitingThere, 60.0)) {
         throw Error("the play did not reach command {}", last);
     }
 }
@@ -92,7 +104,23 @@ void ResumeAtTheLastLine(test::AppDriver& app) {
 struct Launch {
     double firstFrameMs = 0.0;
     double firstLineMs = 0.0;
+    /// Where the story went on.
+    int command = 0;
+    /// The most memory that the program held until then.
+    double peakResidentMb = 0.0;
 };
+
+/// The high-water mark of a process's resident memory, in megabytes.
+double PeakResidentMb(pid_t process) {
+    // The file reports no size, so it is read line by line.
+    std::ifstream status(fmt::format("/proc/{}/status", process));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return 0.0;
+}
 
 /// Starts the release program on the data folder, reads its log until the story plays, and ends it.
 Launch TimeLaunch(const Path& dataFolder, const std::string& serverUrl) {
@@ -109,6 +137,10 @@ Launch TimeLaunch(const Path& dataFolder, const std::string& serverUrl) {
         dup2(output[1], STDERR_FILENO);
         close(output[0]);
         setenv("QUILLORA_LOG", "info", 1);
+        // As a player starts it: the driver's settings for in-process runs (one drawing thread, no shader cache)
+        // are not the program's.
+        unsetenv("LP_NUM_THREADS");
+        unsetenv("MESA_SHADER_CACHE_DISABLE");
         execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "--server", serverUrl.c_str(), nullptr);
         _exit(127);
     }
@@ -120,13 +152,15 @@ Launch TimeLaunch(const Path& dataFolder, const std::string& serverUrl) {
         const std::string_view text = line;
         if (launch.firstFrameMs == 0.0 && text.find(FIRST_FRAME) != std::string_view::npos) {
             launch.firstFrameMs = MillisecondsSince(start);
-        } else if (text.find(STORY_PLAYS) != std::string_view::npos) {
+        } else if (const size_t found = text.find(STORY_PLAYS); found != std::string_view::npos) {
             launch.firstLineMs = MillisecondsSince(start);
+            launch.command = std::atoi(line + found + STORY_PLAYS.size());
         }
         if (MillisecondsSince(start) > LAUNCH_TIMEOUT_SECONDS * 1000.0) {
             break;
         }
     }
+    launch.peakResidentMb = PeakResidentMb(child);
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     std::fclose(log);
@@ -149,7 +183,8 @@ Launch MedianLaunch(const Path& dataFolder, const std::string& serverUrl) {
         std::ranges::sort(values);
         return values[values.size() / 2];
     };
-    return {median(&Launch::firstFrameMs), median(&Launch::firstLineMs)};
+    return {median(&Launch::firstFrameMs), median(&Launch::firstLineMs), launches.front().command,
+            median(&Launch::peakResidentMb)};
 }
 
 /// An app driver whose data folder is one the release program can be pointed at.
@@ -170,6 +205,7 @@ void Measure() {
         const Launch launch = MedianLaunch(app.options.runtime.dataFolder, app.Server().Url());
         Report("first_frame_ms", launch.firstFrameMs, "ms");
         Report("first_line_ms", launch.firstLineMs, "ms");
+        Report("peak_rss_first_line_mb", launch.peakResidentMb, "MB");
     }
     {
         // The sample with its prologue's first chapter made 50,000 lines long.
