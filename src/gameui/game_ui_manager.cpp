@@ -214,4 +214,12 @@ void GameUIManager::ShowUI() {
     }
 }
 
+void ShowMessageInStory(const std::string& message, const std::string& title, Action cbOk, Action cbCancel) {
+    if (const Handle<GameUIManager> story = GameUIManager::Instance()) {
+        story->ShowMessageModal(message, title, std::move(cbOk), std::move(cbCancel));
+        return;
+    }
+    ui::GlobalSceneManager::ShowMessageModal(message, title, std::move(cbOk), std::move(cbCancel));
+}
+
 }  // namespace quillora::gameui

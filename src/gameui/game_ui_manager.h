@@ -127,4 +127,8 @@ Handle<T> ShowInStory(const std::string& name, ui::Params param = {}, ui::Result
     return ui::GlobalSceneManager::ShowModal<T>(name, param, std::move(callback), hideOtherModals);
 }
 
+/// Opens the message dialog in the story while one plays, else wherever GlobalSceneManager puts messages.
+void ShowMessageInStory(const std::string& message, const std::string& title = {}, Action cbOk = {},
+                        Action cbCancel = {});
+
 }  // namespace quillora::gameui

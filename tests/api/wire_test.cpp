@@ -1,5 +1,6 @@
 #include "api/api_test.h"
 #include "api/messages/misc_messages.h"
+#include "content/audio/audio_manager.h"
 #include "platform/device/device_info.h"
 
 namespace quillora::api::test {
@@ -110,7 +111,8 @@ TEST_F(WireTest, AnUploadSendsOnlyWhatIsDirtyAndTheVolumesAsText) {
     drama->SetDirty(true);
     Shared<DeviceInfo>().musicVolume = 3.0f;
     Shared<DeviceInfo>().maxMusicVolume = 4.0f;
-    data::UserLocalData::SetMainVolume(0.5f);
+    // The app's volume is the master group's, as the play sets it from the stored setting.
+    content::AudioManager::SetVolume(content::AudioManager::GroupType::Master, 0.5f);
     EXPECT_EQ(
         Sent("050015", [&](Action done) { api->RequestSaveUserData(save, drama, done, done); }),
         R"([{"id":"050015","drama_id":"7","nickname":"Mio"},)"

@@ -2,12 +2,15 @@
 
 #include "api/api_manager.h"
 #include "app/device_util.h"
+#include "commerce/services/apps_flyer_helper.h"
+#include "commerce/shop/shop_header.h"
 #include "data/analytics/analytics_data.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "foundation/extensions/widgets.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
@@ -115,7 +118,7 @@ void ModalChapterEnd::Init() {
     Remap();
     const Handle<GameManager> manager = GameManager::Instance();
     const std::int32_t chapter = manager && manager->LoadedSaveData ? manager->LoadedSaveData->ChapterId : 0;
-    // TODO(commerce): the attribution bridge's chapter-completed event, with the chapter as decimal text.
+    commerce::AppsFlyerHelper::SendChapterCompleted(std::to_string(chapter));
     BtnEndGame = BtnEndGame ? BtnEndGame : Child<Button>(Owner(), BTN_END_GAME);
     BtnRestartChapter = BtnRestartChapter ? BtnRestartChapter : Child<Button>(Owner(), BTN_RESTART_CHP);
     BtnContinueOn = BtnContinueOn ? BtnContinueOn : Child<Button>(Owner(), BTN_CONTINUE_ON);
@@ -131,11 +134,11 @@ void ModalChapterEnd::Init() {
 }
 
 void ModalChapterEnd::ExecuteAfterOneFrame() {
-    // TODO(commerce): ShopHeader::Show with the ticket counter only, the shop allowed to close everything.
+    commerce::ShopHeader::Show(Handle<Object>(Owner()), true, false, true);
 }
 
 void ModalChapterEnd::OnDestroy() {
-    // TODO(commerce): ShopHeader::Close().
+    commerce::ShopHeader::Close();
     KSUIModal::OnDestroy();
 }
 
@@ -169,8 +172,7 @@ void ModalChapterEnd::RestartChaptr() {
     const data::DramaMasterDataPtr drama = manager->LoadedDramaData;
     const auto [dramaId, episodeId, chapterId, slot] =
         std::tuple(save.DramaId, save.EpisodeId, save.ChapterId, save.SaveSlot);
-    // TODO(gameui): GameUIManager::ShowMessageModal, the in-game interface's own dialog.
-    ui::GlobalSceneManager::ShowMessageModal(
+    gameui::ShowMessageInStory(
         data::MasterDataManager::I18N("RESTART_CONFIRM_MESSAGE"), "",
         [self, drama, dramaId, episodeId, chapterId, slot] {
             RestartChapter(drama, dramaId, episodeId, chapterId, slot, [self] {
@@ -274,15 +276,14 @@ void ModalChapterStart::OnRestartEpisode() {
     const data::DramaMasterDataPtr drama = dmd;
     const std::int32_t dramaId = dmd->DramaId;
     const std::int32_t episodeId = emd->EpisodeId;
-    // TODO(gameui): the in-game interface's message dialog while an episode plays; the lobby's otherwise.
-    ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N("RESTART_CONFIRM_MESSAGE"), "",
-                                             [self, drama, dramaId, episodeId, chapter, slot] {
-                                                 RestartChapter(drama, dramaId, episodeId, chapter, slot, [self] {
-                                                     if (self) {
-                                                         self->Hide();
-                                                     }
-                                                 });
-                                             });
+    gameui::ShowMessageInStory(data::MasterDataManager::I18N("RESTART_CONFIRM_MESSAGE"), "",
+                               [self, drama, dramaId, episodeId, chapter, slot] {
+                                   RestartChapter(drama, dramaId, episodeId, chapter, slot, [self] {
+                                       if (self) {
+                                           self->Hide();
+                                       }
+                                   });
+                               });
 }
 
 void ModalChapterStart::OnBackToHome() {
@@ -292,7 +293,7 @@ void ModalChapterStart::OnBackToHome() {
 }
 
 void ModalChapterStart::OnDestroy() {
-    // TODO(commerce): ShopHeader::Close().
+    commerce::ShopHeader::Close();
     KSUIModal::OnDestroy();
 }
 

@@ -3,12 +3,15 @@
 #include "api/api_manager.h"
 #include "app/device_util.h"
 #include "app/standalone_config_asset.h"
+#include "commerce/services/apps_flyer_helper.h"
+#include "commerce/shop/shop_header.h"
 #include "data/analytics/analytics_data.h"
 #include "data/master/master_data_manager.h"
 #include "episode/dialogs/chapter_dialogs.h"
 #include "episode/dialogs/season_dialog.h"
 #include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -27,7 +30,7 @@ void ModalGameEnd::Describe(ComponentType<ModalGameEnd>& type) {
 REGISTER_COMPONENT(ModalGameEnd, ui::KSUIModal);
 
 Handle<ModalGameEnd> ModalGameEnd::Show() {
-    // TODO(gameui): GameUIManager::ShowModal while an episode plays; GlobalSceneManager picks the story's host then.
+    // While an episode plays, the story's interface is the host that GlobalSceneManager picks.
     return ui::GlobalSceneManager::ShowModal<ModalGameEnd>(ui::ModalName::MODAL_GAME_END());
 }
 
@@ -37,7 +40,9 @@ void ModalGameEnd::Init() {
     BtnRestartChapter = BtnRestartChapter ? BtnRestartChapter : Child<Button>(Owner(), BTN_RESTART_CHP);
     BtnSeasonSelect = BtnSeasonSelect ? BtnSeasonSelect : Child<Button>(Owner(), BTN_SEASON_SELECT);
     BtnDramaLink = Child<Button>(Owner(), BTN_DRAMA_LINK);
-    // TODO(commerce): the attribution bridge's episode-completed event, with the episode id as decimal text.
+    if (const Handle<GameManager> manager = GameManager::Instance(); manager && manager->LoadedSaveData) {
+        commerce::AppsFlyerHelper::SendEpisodeCompleted(std::to_string(manager->LoadedSaveData->EpisodeId));
+    }
     if (BtnRestartChapter) {
         BtnRestartChapter->onClick.Connect(*this, [this] { RestartChapter(); });
     }
@@ -57,7 +62,8 @@ void ModalGameEnd::Init() {
 }
 
 void ModalGameEnd::ExecuteAfterOneFrame() {
-    // TODO(commerce): ShopHeader::Show with the ticket counter only, the shop not allowed to close everything.
+    // Unlike the chapter's dialogs, this one leaves the header open when it goes.
+    commerce::ShopHeader::Show(Handle<Object>(Owner()), true, false, false);
 }
 
 void ModalGameEnd::RestartChapter() {
@@ -75,8 +81,7 @@ void ModalGameEnd::RestartChapter() {
     const std::int32_t episodeId = save.EpisodeId;
     const std::int32_t chapterId = save.ChapterId;
     const std::int32_t slot = save.SaveSlot;
-    // TODO(gameui): GameUIManager::ShowMessageModal, the in-game interface's own dialog.
-    ui::GlobalSceneManager::ShowMessageModal(
+    gameui::ShowMessageInStory(
         data::MasterDataManager::I18N("RESTART_CONFIRM_MESSAGE"), "",
         [self, drama, dramaId, episodeId, chapterId, slot] {
             const Handle<api::ApiManager> api = api::ApiManager::Instance();

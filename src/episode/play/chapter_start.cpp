@@ -45,15 +45,6 @@ Handle<gameui::LoadingUI> StoryLoading() {
     return story ? story->Loading : Handle<gameui::LoadingUI>();
 }
 
-/// The in-game interface's message dialog while it exists, else the lobby's.
-void ShowMessage(const std::string& message, Action cbOk, Action cbClose = {}) {
-    if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance()) {
-        story->ShowMessageModal(message, "", std::move(cbOk), std::move(cbClose));
-        return;
-    }
-    ui::GlobalSceneManager::ShowMessageModal(message, "", std::move(cbOk), std::move(cbClose));
-}
-
 Task<bool> Await(std::function<void(std::function<void()>, std::function<void()>)> send) {
     auto outcome = std::make_shared<Outcome>();
     send([outcome] { *outcome = {true, true}; }, [outcome] { *outcome = {true, false}; });
@@ -76,7 +67,7 @@ Routine GameManager::DownloadAssetAndStart() {
             self->StartRoutine(self->DownloadAssetAndStart());
         }
     };
-    ShowMessage(data::MasterDataManager::I18N(DOWNLOAD_FAILED_MESSAGE), retry, retry);
+    gameui::ShowMessageInStory(data::MasterDataManager::I18N(DOWNLOAD_FAILED_MESSAGE), "", retry, retry);
 }
 
 Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
@@ -283,7 +274,8 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
     const AssetPlan::Downloads plan = AssetPlan::Choose(assetList, allOtherAssets, resources, limit, room);
     if (plan.lowSpace) {
         auto confirmed = std::make_shared<bool>(false);
-        ShowMessage(data::MasterDataManager::I18N(NOT_ENOUGH_AVAILABLE_SPACE), [confirmed] { *confirmed = true; });
+        gameui::ShowMessageInStory(data::MasterDataManager::I18N(NOT_ENOUGH_AVAILABLE_SPACE), "",
+                                   [confirmed] { *confirmed = true; });
         co_await Until([confirmed] { return *confirmed; });
     }
 
