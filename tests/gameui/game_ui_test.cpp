@@ -10,6 +10,7 @@
 #include "engine/modules/sound_module.h"
 #include "engine/modules/ui_module.h"
 #include "engine/state/scene_state.h"
+#include "episode/game_manager.h"
 #include "gameui/screens/loading_ui.h"
 #include "platform/codec/msg_pack.h"
 #include "platform/device/window.h"
@@ -38,6 +39,16 @@ GameUiTest::GameUiTest() {
     ui::GlobalSceneManager::LoadGameScene();
     EXPECT_TRUE(RunUntil([] { return gameui::GameUIManager::Instance() != nullptr; }));
     RunFrames(2);
+    auto save = std::make_shared<episode::UserSaveData>();
+    save->DramaId = DRAMA;
+    save->EpisodeId = EPISODE;
+    save->ChapterId = 1;
+    save->SaveSlot = 1;
+    save->CommandId = 1;
+    save->EnableHistoryLog();
+    Game().LoadedSaveData = save;
+    Game().LoadedDramaSaveData = std::make_shared<episode::UserDramaSaveData>();
+    Game().LoadedDramaSaveData->NickName = play->playerName;
     // As the play starts an episode.
     Manager().Activate(true);
     Manager().Clear();
@@ -49,8 +60,10 @@ GameUiTest::GameUiTest() {
 }
 
 engine::CommandThread& GameUiTest::Play(std::string_view script) {
+    episode::GameManager& game = Game();
     if (!engine) {
-        Object& stage = Object::Create("Story");
+        // The play manager takes the engine object that it finds under the story's play root.
+        Object& stage = Object::Create("engine", game.Wrap());
         stage.AddComponent<engine::SceneStateManager>();
         stage.AddComponent<engine::CameraModule>();
         stage.AddComponent<engine::BackgroundModule>();
@@ -62,17 +75,19 @@ engine::CommandThread& GameUiTest::Play(std::string_view script) {
         stage.AddComponent<engine::UIModule>();
         stage.AddComponent<engine::VideoModule>();
         engine = stage.AddComponent<engine::CommandEngine>();
+        game.LoadComponents();
         engine->SetPlay(play);
         Manager().ConnectEngine(*engine);
         RunFrames();
     }
-    Object& chapter = Object::Create("chapter", engine->Owner());
-    thread = chapter.AddComponent<engine::CommandThread>();
+    EXPECT_TRUE(game.StartGameV1(std::string(script), "chapter"));
+    thread = game.ActiveThread();
     play->thread = thread;
-    thread->Init(engine, script, 1);
-    thread->Load(1);
-    EXPECT_TRUE(RunUntil([&] { return !thread || thread->IsReadyToPlay(); }));
-    thread->Run();
+    // The play fades the stage in before it runs the thread.
+    EXPECT_TRUE(RunUntil([&] {
+        using Status = engine::CommandThread::Status;
+        return !thread || (thread->GetStatus() != Status::INITIALIZING && thread->GetStatus() != Status::READY_TO_PLAY);
+    }));
     RunFrames();
     return *thread;
 }

@@ -6,6 +6,7 @@
 #include "engine/command_engine.h"
 #include "engine/command_thread.h"
 #include "engine/state/expressions.h"
+#include "episode/game_manager.h"
 #include "gameui/game_ui_manager.h"
 #include "gameui/text/game_text_ui.h"
 #include "support/controls.h"
@@ -37,13 +38,18 @@ public:
 };
 
 /// The app's base scene and the story scene, in a portrait window, with the interface of an episode loaded as the
-/// play loads it, and its loading window gone. A script can be played on it with the real interpreter.
+/// play loads it, and its loading window gone. The play manager holds a save of episode EPISODE in memory, and a
+/// script can be played on it with the real interpreter as the play manager's thread.
 class GameUiTest : public RuntimeTest {
 protected:
+    static constexpr std::int32_t DRAMA = 7;
+    static constexpr std::int32_t EPISODE = 3;
+
     GameUiTest();
 
     static gameui::GameUIManager& Manager() { return *gameui::GameUIManager::Instance(); }
     static gameui::GameTextUI& TextBox() { return *Manager().GameText; }
+    static episode::GameManager& Game() { return *episode::GameManager::Instance(); }
 
     /// The stage and the engine, the thread on `script`, started and run as the play runs a chapter.
     engine::CommandThread& Play(std::string_view script);
