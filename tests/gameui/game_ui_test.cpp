@@ -1,5 +1,7 @@
 #include "gameui/game_ui_test.h"
 
+#include <filesystem>
+
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "engine/modules/background_module.h"
@@ -12,7 +14,9 @@
 #include "engine/state/scene_state.h"
 #include "episode/game_manager.h"
 #include "gameui/screens/loading_ui.h"
+#include "platform/codec/json.h"
 #include "platform/codec/msg_pack.h"
+#include "platform/core/files.h"
 #include "platform/device/window.h"
 #include "platform/scene/world.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -33,6 +37,10 @@ void MemoryPlay::AutoStop() {
 }
 
 GameUiTest::GameUiTest() {
+    Open();
+}
+
+void GameUiTest::Open() {
     Shared<Window>().Resize(360, 640);
     EXPECT_TRUE(Shared<World>().LoadScene(ui::BASE_SCENE));
     RunFrames();
@@ -107,6 +115,17 @@ void GameUiTest::UseTexts(int languageId, const std::string& iso,
     master.ResponseI18NList(
         MsgPack::Map({{"language_id", languageId}, {"version", "1"}, {"i18n", MsgPack::Array(std::move(entries))}}));
     data::UserDataManager::Instance()->UserStatus().LanguageId = languageId;
+}
+
+void GameUiTest::UseSampleTexts(int languageId, const std::string& iso) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& file : std::filesystem::directory_iterator(ProgramFolder() / "sample" / "texts" / iso)) {
+        const Json catalogue = Json::Parse(ReadTextFile(file.path()));
+        for (const auto& [key, text] : catalogue.AsMap()) {
+            texts.emplace_back(key, text.AsString());
+        }
+    }
+    UseTexts(languageId, iso, texts);
 }
 
 }  // namespace quillora::test

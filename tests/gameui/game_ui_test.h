@@ -15,6 +15,9 @@
 
 namespace quillora::test {
 
+/// The older settings list, which no table names.
+constexpr const char* GAME_SETTING_LIST = "Prefabs/Game/GameSettingUI";
+
 /// The play of these tests: a save in memory, and the jumps that options make.
 class MemoryPlay : public engine::StoryPlay {
 public:
@@ -46,6 +49,8 @@ protected:
     static constexpr std::int32_t EPISODE = 3;
 
     GameUiTest();
+    /// Loads both scenes and the interface; the constructor does, and a test again after a restart.
+    void Open();
 
     static gameui::GameUIManager& Manager() { return *gameui::GameUIManager::Instance(); }
     static gameui::GameTextUI& TextBox() { return *Manager().GameText; }
@@ -58,6 +63,8 @@ protected:
     /// Installs texts for the keys, in a language with that id and code, and makes it the user's.
     static void UseTexts(int languageId, const std::string& iso,
                          const std::vector<std::pair<std::string, std::string>>& texts);
+    /// The same with the texts that ship with the sample drama in that language.
+    static void UseSampleTexts(int languageId, const std::string& iso);
 
     std::shared_ptr<MemoryPlay> play = std::make_shared<MemoryPlay>();
     Handle<engine::CommandEngine> engine;

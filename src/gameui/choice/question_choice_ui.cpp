@@ -11,6 +11,7 @@
 #include "gameui/choice/question_ui.h"
 #include "gameui/game_ui_manager.h"
 #include "platform/animation/tween.h"
+#include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr float PUNCH_DEGREES = 50.0f;
 constexpr float PUNCH_SECONDS = 0.8f;
+/// The longest a bought option waits for its menu to show again.
+constexpr double SHOW_AGAIN_SECONDS = 1.0;
 
 data::LocalProductMasterDataPtr LookUpProduct(const engine::ChoiceCommand* choice) {
     const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
@@ -183,7 +186,7 @@ void QuestionChoiceUI::Purchase() {
                 menu->SetPurchasing(false);
             }
             if (self) {
-                self->ExecuteCommand();
+                self->StartTask(self->ExecuteWhenShown());
             }
         },
         [self, menu, loading] {
@@ -195,6 +198,14 @@ void QuestionChoiceUI::Purchase() {
                 self->Open();
             }
         });
+}
+
+Routine QuestionChoiceUI::ExecuteWhenShown() {
+    // A task: it must go on while the loading dialog keeps the menu inactive. It does not wait for ever.
+    for (double waited = 0.0; !Owner().IsActive() && waited < SHOW_AGAIN_SECONDS; waited += Clock::DeltaTime()) {
+        co_await NextFrame();
+    }
+    ExecuteCommand();
 }
 
 void QuestionChoiceUI::ExecuteCommand() {

@@ -141,6 +141,10 @@ void ModalGameCommonMenu::CloseWithAd() {
 }
 
 void ModalGameCommonMenu::ClearViews() {
+    // The row of pages takes room only while a view puts icons in it.
+    if (LowerContOpts) {
+        LowerContOpts->SetActive(false);
+    }
     for (const Handle<Object>& container : {ContentOpts, LowerContOpts}) {
         if (!container) {
             continue;
@@ -193,6 +197,8 @@ Handle<Button> ModalGameCommonMenu::AddIconButton(const std::string& label, cons
     if (!button) {
         return button;
     }
+    // Named after its icon, so that each button can be told apart.
+    button->Owner().SetName(icon);
     SetLabel(button->Owner(), label);
     SetBadge(button->Owner(), badge);
     if (const Handle<Image> image = Child<Image>(button->Owner(), "Icon")) {
@@ -204,6 +210,8 @@ Handle<Button> ModalGameCommonMenu::AddIconButton(const std::string& label, cons
 
 void ModalGameCommonMenu::AddLowerIcon(const std::string& icon, Press action) {
     if (const Handle<Button> button = MakeButton(LowerOptBtn, LowerContOpts, std::move(action), false)) {
+        LowerContOpts->SetActive(true);
+        button->Owner().SetName(icon);
         if (const Handle<Image> image = button->Owner().GetComponent<Image>()) {
             image->sprite = IconSprite(icon);
         }
@@ -301,7 +309,7 @@ void ModalGameCommonMenu::RunAction(const std::string& action) {
         if (EpisodesInPlay() > 1) {
             OpenSeasons();
         } else {
-            ui::ModalMessage::Show(I18N("ONE_SEASON_DRAMA"), {}, {});
+            ShowInStory<ui::ModalMessage>(ui::ModalName::MODAL_MESSAGE(), {{"message", I18N("ONE_SEASON_DRAMA")}});
         }
     } else if (action == "Shop") {
         OnOpenShop();
