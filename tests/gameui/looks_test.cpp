@@ -103,6 +103,12 @@ TEST_P(GameLooks, NoLabelIsCutOff) {
     }
     ASSERT_TRUE(FindComponent<gameui::QuestionUI>());
     Capture("choices");
+    ClickControl("BtnManual");
+    Capture("choice_manual");
+    // A press anywhere takes the explanation away.
+    ClickAt(Vec2(6.0f));
+    RunFrames(2);
+    EXPECT_FALSE(FindShownControl("TAP_TO_CLOSE") || FindShownControl("Hint"));
     Manager().CloseAllModals();
 
     gameui::InGameSettingsModal::Show(gameui::InGameSettingsModal::SettingsType::GENERAL_SETTINGS);

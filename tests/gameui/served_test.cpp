@@ -12,6 +12,7 @@
 #include "gameui/choice/question_choice_ui.h"
 #include "gameui/choice/question_ui.h"
 #include "gameui/game_ui_test.h"
+#include "gameui/hud/game_ui.h"
 #include "gameui/menu/modal_game_common_menu_static.h"
 #include "platform/core/files.h"
 #include "platform/device/settings.h"
@@ -174,6 +175,19 @@ TEST_F(ServedStory, TheMenusRestartForgetsTheSaveOnTheServerAndHereAndStartsTheF
     EXPECT_TRUE(!started || (started->ChapterId == 1 && started->CommandId != 4));
 }
 
+TEST_F(ServedStory, ARestartWithoutASaveInTheFirstSlotSendsNothing) {
+    gameui::ModalGameCommonMenuStatic::Show();
+    RunSeconds(0.5);
+    ClickControl("BtnRestart");
+    RunSeconds(0.5);
+    ClickControl("ok");
+    RunSeconds(1.0);
+    EXPECT_EQ(Count("050006"), 0);
+    EXPECT_EQ(Count("050008"), 0);
+    // The menu is back on top.
+    EXPECT_TRUE(FindShownControl("BtnRestart"));
+}
+
 TEST_F(ServedStory, TheHudsVideoBonusAsksPlaysClaimsAndThenCountsDown) {
     UseSampleTexts(1, "en");
     User().videoBonus = 30;
@@ -202,6 +216,27 @@ TEST_F(ServedStory, TheHudsVideoBonusAsksPlaysClaimsAndThenCountsDown) {
     RunSeconds(1.1);
     EXPECT_NE(ShownText("timer"), before);
     EXPECT_THAT(before, testing::MatchesRegex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9]"));
+}
+
+TEST_F(ServedStory, AVideoBonusEarnedAfterANewEpisodeReplacedTheHudIsStillClaimed) {
+    User().videoBonus = 30;
+    User().UserStatus().NextVideoBonusTimeStamp = 0;
+    Manager().SetTextBoxHidden(false);
+    Manager().SetUIHidden(false);
+    const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedVideoAvailable(commerce::AdManager::MEDIATION::ENGINEADS); }));
+    RunFrames(2);
+    ClickControl("BtnOnVideoBonus");
+    RunSeconds(0.5);
+    ClickControl("ok");
+    ASSERT_TRUE(RunUntil([] { return FindShownControl("AdClose") || FindShownControl("AdSkip"); }));
+    const Handle<gameui::GameUI> old = Manager().GameUIRef;
+    Manager().Clear();
+    Manager().LoadComponents();
+    RunSeconds(6.5);
+    EXPECT_FALSE(old);
+    ClickControl("AdClose");
+    EXPECT_TRUE(RunUntil([&] { return Count("050018") == 1; }));
 }
 
 TEST_F(ServedStory, TheChoicesVideoBonusClaimsEveryOptionOfTheBlock) {
