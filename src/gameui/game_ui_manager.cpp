@@ -182,30 +182,11 @@ void GameUIManager::OpenQuestion(const engine::ChoiceStartCommand& choiceStart) 
     ShowModal<QuestionUI>(ENGINE_V2_COMPONENT::QUESTION_UI(), {{"ChoiceStartCommand", &choiceStart}}, {}, true);
 }
 
-void GameUIManager::StartAuto(bool fast) {
-    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
-        fast ? game->Auto() : game->AutoNormal();
-    }
-    // TODO(episode): the play manager raises these two events itself; these two calls then become plain ones.
-    if (const Handle<GameUIManager> manager = Instance()) {
-        manager->OnDramaAccelerate.Emit();
-    }
-}
-
-void GameUIManager::StopAuto() {
-    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
-        game->AutoStop();
-    }
-    if (const Handle<GameUIManager> manager = Instance()) {
-        manager->OnDramaAccelerateStops.Emit();
-    }
-}
-
 void GameUIManager::Next() {
     if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
         game->Next();
+        game->AutoStop();
     }
-    StopAuto();
     if (GameUIRef) {
         GameUIRef->Next();
     }

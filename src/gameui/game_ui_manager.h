@@ -64,11 +64,6 @@ public:
 
     void OpenQuestion(const engine::ChoiceStartCommand& choiceStart);
 
-    /// Automatic play, paced by the lines or fast, through the play manager; the HUD is told.
-    static void StartAuto(bool fast);
-    /// Stops automatic play through the play manager and tells the HUD, whose toggles then go off.
-    static void StopAuto();
-
     /// The player's tap on the story.
     void Next();
     /// Plays the HUD's "tap" animation.

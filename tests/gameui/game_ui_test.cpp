@@ -4,14 +4,6 @@
 
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
-#include "engine/modules/background_module.h"
-#include "engine/modules/camera_module.h"
-#include "engine/modules/canvas_module.h"
-#include "engine/modules/character_module.h"
-#include "engine/modules/small_modules.h"
-#include "engine/modules/sound_module.h"
-#include "engine/modules/ui_module.h"
-#include "engine/state/scene_state.h"
 #include "episode/game_manager.h"
 #include "gameui/screens/loading_ui.h"
 #include "platform/codec/json.h"
@@ -70,18 +62,9 @@ void GameUiTest::Open() {
 engine::CommandThread& GameUiTest::Play(std::string_view script) {
     episode::GameManager& game = Game();
     if (!engine) {
-        // The play manager takes the engine object that it finds under the story's play root.
+        // The story scene carries the scene state and its modules; the engine goes under the play root, where the
+        // play manager takes it.
         Object& stage = Object::Create("engine", game.Wrap());
-        stage.AddComponent<engine::SceneStateManager>();
-        stage.AddComponent<engine::CameraModule>();
-        stage.AddComponent<engine::BackgroundModule>();
-        stage.AddComponent<engine::CanvasModule>();
-        stage.AddComponent<engine::CharacterModule>();
-        stage.AddComponent<engine::CommonModule>();
-        stage.AddComponent<engine::SoundModule>();
-        stage.AddComponent<engine::SteamModule>();
-        stage.AddComponent<engine::UIModule>();
-        stage.AddComponent<engine::VideoModule>();
         engine = stage.AddComponent<engine::CommandEngine>();
         game.LoadComponents();
         engine->SetPlay(play);

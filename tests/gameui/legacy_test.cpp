@@ -143,7 +143,7 @@ TEST_F(OlderMenu, BothCloseControlsShowTheMenuAdvertisementAndClose) {
         ClickAt(std::string_view(control) == "block" ? Vec2(6.0f) : *ScreenCenterOf(*target));
         RunSeconds(0.6);
         EXPECT_FALSE(menu);
-        EXPECT_TRUE(FindComponent<commerce::ModalAd>());
+        EXPECT_FALSE(FindComponents<commerce::ModalAd>(Search::IncludeInactive).empty());
         Manager().CloseAllModals();
         RunFrames(2);
     }

@@ -4,9 +4,11 @@
 #include "api/network/network_manager.h"
 #include "app/standalone_config_asset.h"
 #include "commerce/ads/ad_manager.h"
+#include "commerce/ads/modal_ad.h"
 #include "commerce/shop/shop_header.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/dialogs/season_dialog.h"
 #include "episode/saves/save_files.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/choice/question_choice_ui.h"
@@ -173,6 +175,36 @@ TEST_F(ServedStory, TheMenusRestartForgetsTheSaveOnTheServerAndHereAndStartsTheF
     EXPECT_FALSE(SaveFiles::ExistsBackupData(SAMPLE_DRAMA, SECOND_EPISODE, 2, SaveFiles::DEFAULT_SAVE_SLOT));
     const auto started = SaveFiles::LoadSaveData(SAMPLE_DRAMA, SECOND_EPISODE, SaveFiles::DEFAULT_SAVE_SLOT);
     EXPECT_TRUE(!started || (started->ChapterId == 1 && started->CommandId != 4));
+}
+
+TEST_F(ServedStory, TheSeasonsOpenAtTheEpisodeInPlayAndTheMenuThenClosesWithoutAnAdvertisement) {
+    Game().LoadedDramaData = data::MasterDataManager::Instance()->GetDramaMasterData(server->Package());
+    ASSERT_TRUE(Game().LoadedDramaData);
+    ASSERT_GT(Game().LoadedDramaData->EpisodeList.size(), 2u);
+    Game().SetInGameFlg(*Game().LoadedSaveData);
+    auto ad = std::make_shared<data::AdData>();
+    ad->PackageName = "com.example.other";
+    ad->Weight = 1;
+    ad->AtList = {"menu"};
+    // The only advertisement, so that closing the menu would surely show it.
+    User().AdDataList() = {ad};
+
+    const Handle<gameui::ModalGameCommonMenuStatic> menu = gameui::ModalGameCommonMenuStatic::Show();
+    RunSeconds(0.5);
+    EXPECT_FALSE(FindShownControl("BtnProfile"));
+    ClickControl("BtnSeasons");
+    ASSERT_TRUE(RunUntil([] { return FindComponent<episode::ModalSeason>() != nullptr; }));
+    // The second of the drama's episodes is the one in play.
+    EXPECT_EQ(FindComponent<episode::ModalSeason>()->currentSeason, 1);
+    RunSeconds(1.0);
+    FindComponent<episode::ModalSeason>()->HideImmediately();
+    RunSeconds(0.5);
+    ASSERT_TRUE(menu && menu->Owner().IsActiveSelf());
+    ClickAt(*ScreenCenterOf(*Child(menu->Owner(), "BtnClose")));
+    RunSeconds(0.5);
+    EXPECT_FALSE(menu);
+    // Also none waiting under the loading dialog of its picture.
+    EXPECT_TRUE(FindComponents<commerce::ModalAd>(Search::IncludeInactive).empty());
 }
 
 TEST_F(ServedStory, ARestartWithoutASaveInTheFirstSlotSendsNothing) {

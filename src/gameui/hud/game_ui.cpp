@@ -32,7 +32,7 @@ void SetActiveIfThere(const Handle<Object>& object, bool active) {
 void StopAutoIfOn() {
     const Handle<episode::GameManager> game = episode::GameManager::Instance();
     if (game && game->isOnAuto()) {
-        GameUIManager::StopAuto();
+        game->AutoStop();
     }
 }
 
@@ -110,11 +110,15 @@ void GameUI::OnStory() {
 }
 
 void GameUI::OnAutoMode(bool active) {
-    active ? GameUIManager::StartAuto(false) : GameUIManager::StopAuto();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        active ? game->AutoNormal() : game->AutoStop();
+    }
 }
 
 void GameUI::OnFastFoward(bool active) {
-    active ? GameUIManager::StartAuto(true) : GameUIManager::StopAuto();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        active ? game->Auto() : game->AutoStop();
+    }
 }
 
 void GameUI::OnVideoBonus() {

@@ -2,6 +2,7 @@
 
 #include "data/master/master_data_manager.h"
 #include "devtools/debug_manager.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/game_ui_manager.h"
 #include "platform/scene/component_type.h"
@@ -20,7 +21,9 @@ REGISTER_COMPONENT(GameSettingUI, ui::KSUIModal);
 void GameSettingUI::Init() {
     KSUIModal::Init();
     ClearList();
-    GameUIManager::StopAuto();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->AutoStop();
+    }
 }
 
 void GameSettingUI::ExecuteAfterOneFrame() {
@@ -45,7 +48,9 @@ void GameSettingUI::BuildList() {
         return;
     }
     AddItem(SETTING_ITEM, "AUTO", [self = Handle<GameSettingUI>(*this)] {
-        GameUIManager::StartAuto(true);
+        if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+            game->Auto();
+        }
         if (self) {
             self->Hide();
         }

@@ -7,6 +7,7 @@
 #include "data/analytics/analytics_data.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/dialogs/season_dialog.h"
 #include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "foundation/extensions/strings.h"
@@ -78,8 +79,7 @@ std::string LocalTime(std::int32_t timestamp) {
 }
 
 void OpenSeasons() {
-    // TODO(episode): ModalSeason::Show(true, -1, false)
-    Log::Warning("The season picker needs the episode play");
+    episode::ModalSeason::Show(true, -1, false);
 }
 
 }  // namespace
@@ -109,7 +109,9 @@ Handle<ModalGameCommonMenu> ModalGameCommonMenu::Show() {
 
 void ModalGameCommonMenu::Init() {
     KSUIModal::Init();
-    GameUIManager::StopAuto();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->AutoStop();
+    }
     if (autoLoad) {
         Remap();
         MainView();
@@ -228,7 +230,13 @@ void ModalGameCommonMenu::MainView() {
     AddIconButton(I18N("BUTTON_SHOP"), "shopIco", [this] { OnOpenShop(); });
     AddIconButton(I18N("BUTTON_USER_SETTING"), "userSettings", [this] { UserView(); });
     AddIconButton(
-        I18N("BUTTON_AUTO_PLAY"), "autoPlayIco", [] { GameUIManager::StartAuto(false); }, true);
+        I18N("BUTTON_AUTO_PLAY"), "autoPlayIco",
+        [] {
+            if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+                game->AutoNormal();
+            }
+        },
+        true);
     AddIconButton(I18N("DRAMA_LIST_LINK"), "recommendIco", OpenMoreStories, false, 0, RECOMMEND_COLOR);
     AddIconButton(I18N("BUTTON_NEWS"), "newsIco", [] {
         if (IsRussian()) {

@@ -62,6 +62,20 @@ int EpisodesInPlay() {
     return known ? static_cast<int>(game->LoadedDramaData->EpisodeList.size()) : 1;
 }
 
+int EpisodePositionInPlay() {
+    const Handle<GameManager> game = GameManager::Instance();
+    if (!game || !game->LoadedDramaData || !game->LoadedSaveData) {
+        return -1;
+    }
+    const std::vector<data::EpisodeMasterDataPtr>& episodes = game->LoadedDramaData->EpisodeList;
+    for (size_t i = 0; i < episodes.size(); ++i) {
+        if (episodes[i] && episodes[i]->EpisodeId == game->LoadedSaveData->EpisodeId) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 void RestartEpisode() {
     ui::GlobalSceneManager::ShowMessageModal(
         MasterDataManager::I18N("EPISODE_DATA_RESET"), "", ResetAndStart, [] {}, true);

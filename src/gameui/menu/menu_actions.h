@@ -8,6 +8,8 @@ namespace quillora::gameui {
 
 /// The number of episodes of the drama in play; 1 while none is loaded.
 int EpisodesInPlay();
+/// Where the loaded save's episode stands in the drama's list of episodes; -1 when it is not there.
+int EpisodePositionInPlay();
 /// Asks first; on OK forgets the episode's save on the server and here, and starts the episode again.
 void RestartEpisode();
 /// Ends the play, saving it, and then opens the minigame.

@@ -4,6 +4,7 @@
 #include "commerce/shop/modal_shop.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/dialogs/season_dialog.h"
 #include "episode/game_manager.h"
 #include "foundation/extensions/strings.h"
 #include "foundation/text/string_util.h"
@@ -56,7 +57,9 @@ Handle<ModalGameCommonMenuStatic> ModalGameCommonMenuStatic::Show() {
 
 void ModalGameCommonMenuStatic::Init() {
     KSUIModal::Init();
-    GameUIManager::StopAuto();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->AutoStop();
+    }
     const int episodes = EpisodesInPlay();
     ShowIf(btnSeasons, episodes > 1);
     ShowIf(btnProfile, episodes < 2);
@@ -79,8 +82,7 @@ void ModalGameCommonMenuStatic::RunAction(const std::string& action) {
     Log::Info("ActionType: {}", action);
     if (action == "Seasons") {
         skipAdPopup = true;
-        // TODO(episode): ModalSeason::Show(true, position of the loaded save's episode in the drama's list, false)
-        Log::Warning("The season picker needs the episode play");
+        episode::ModalSeason::Show(true, EpisodePositionInPlay(), false);
     } else if (action == "Shop") {
         OnOpenShop();
     } else if (action == "Restart") {
