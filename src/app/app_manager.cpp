@@ -5,6 +5,7 @@
 #include "commerce/ads/ad_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/dialogs/season_dialog.h"
 #include "episode/game_manager.h"
 #include "episode/saves/save_files.h"
 #include "foundation/time_util.h"
@@ -167,7 +168,7 @@ void AppManager::StartLastEpisode() {
         }
         return;
     }
-    // TODO(episode): ModalSeason::Show(false, -1, true)
+    episode::ModalSeason::Show(false, -1, true);
 }
 
 void AppManager::StartEpisode(int dramaId, int episodeId) {

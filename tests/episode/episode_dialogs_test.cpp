@@ -151,7 +151,8 @@ protected:
     void ServeFolder(const Path& drama) {
         server = std::make_unique<server::LocalServer>(server::ServerOptions{
             .dramaFolder = drama, .dataFolder = folder / "server", .clientSecret = SECRET, .recordRequests = true});
-        AddResource("Scenes/GameScene.xml", R"(<Scene><Object name="Wrap"/></Scene>)");
+        AddResource("Scenes/GameScene.xml",
+                    R"(<Scene><Include template="Prefabs/Canvas/Stage"/><Object name="Wrap"/></Scene>)");
         StartApp();
     }
 
