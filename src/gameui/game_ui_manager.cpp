@@ -51,8 +51,7 @@ void GameUIManager::OnStart() {
     ui::GlobalSceneManager::RegisterModalInterface(*this);
     ScreenUtil::ApplySafeArea(m_ModalObj);
     ScreenUtil::ApplySafeArea(UIWrap);
-    // TODO(episode): read the configuration through GameManager::individualConfig
-    const app::StandaloneConfigAsset& config = app::StandaloneConfigAsset::current();
+    const app::StandaloneConfigAsset& config = episode::GameManager::individualConfig();
     for (const Handle<CanvasScaler>& scaler : Owner().GetComponentsInChildren<CanvasScaler>(Search::IncludeInactive)) {
         scaler->referenceResolution = config.defaultResolution;
         scaler->matchWidthOrHeight = config.isPortrait ? 1.0f : 0.0f;
