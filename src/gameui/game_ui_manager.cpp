@@ -3,6 +3,7 @@
 #include "app/standalone_config_asset.h"
 #include "data/i18n/i18n_component.h"
 #include "engine/command_engine.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "foundation/screen_util.h"
 #include "gameui/choice/question_ui.h"
@@ -10,7 +11,6 @@
 #include "gameui/screens/fade_screen_ui.h"
 #include "gameui/screens/loading_ui.h"
 #include "gameui/story_bridge.h"
-#include "gameui/story_control.h"
 #include "gameui/text/game_text_ui.h"
 #include "platform/widgets/canvas.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -51,29 +51,10 @@ void GameUIManager::OnStart() {
     ui::GlobalSceneManager::RegisterModalInterface(*this);
     ScreenUtil::ApplySafeArea(m_ModalObj);
     ScreenUtil::ApplySafeArea(UIWrap);
-    // TODO(episode): read the configuration through GameManager::individualConfig
-    const app::StandaloneConfigAsset& config = app::StandaloneConfigAsset::current();
+    const app::StandaloneConfigAsset& config = episode::GameManager::individualConfig();
     for (const Handle<CanvasScaler>& scaler : Owner().GetComponentsInChildren<CanvasScaler>(Search::IncludeInactive)) {
         scaler->referenceResolution = config.defaultResolution;
         scaler->matchWidthOrHeight = config.isPortrait ? 1.0f : 0.0f;
-    }
-}
-
-void GameUIManager::OnLateUpdate() {
-    ForgetClosedModals();
-}
-
-void GameUIManager::ForgetClosedModals() {
-    // A dialog that ends destroys itself; the one below it must then be shown and resumed.
-    // TODO(ui): KSUIModal::OnFinal should report to the host above it, as it does to the lobby, in place of this.
-    std::vector<int> closed;
-    for (const auto& [order, modal] : m_modals) {
-        if (!modal) {
-            closed.push_back(order);
-        }
-    }
-    for (const int order : closed) {
-        HideModal(order);
     }
 }
 
@@ -201,8 +182,10 @@ void GameUIManager::OpenQuestion(const engine::ChoiceStartCommand& choiceStart) 
 }
 
 void GameUIManager::Next() {
-    StoryControl::Next();
-    StoryControl::AutoStop();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->Next();
+        game->AutoStop();
+    }
     if (GameUIRef) {
         GameUIRef->Next();
     }

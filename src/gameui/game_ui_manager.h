@@ -76,8 +76,6 @@ public:
     Routine OpenInputNickName(bool allowHide);
     /// Asks for a command number and resumes the story there.
     Routine OpenInputJumpCommand();
-    /// Where the story log takes the lines read so far; the episode play sets it.
-    std::function<std::vector<std::string>()> historySource;
 
     void DestroyUIObject(Handle<Object> object) { Destroy(object); }
     /// The parent of every dialog of the story.
@@ -93,21 +91,15 @@ public:
     Signal<> OnDramaAccelerateStops;
     /// A name dialog is open.
     bool waitForName = false;
-    /// The episode in play, whose products the paid options are.
-    // TODO(episode): GameManager::CurrentEpisodeId, once it exists
-    std::int32_t currentEpisodeId = 0;
 
     Handle<Object> UIWrap;
 
 protected:
     void OnStart() override;
-    void OnLateUpdate() override;
 
 private:
     void UpdateTextBoxVisible();
     void UpdateUIVisible();
-    /// Takes the dialogs that closed by themselves off the stack.
-    void ForgetClosedModals();
 
     Handle<engine::CommandEngine> m_engine;
     bool m_textBoxHidden = true;

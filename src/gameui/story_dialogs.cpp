@@ -2,14 +2,14 @@
 
 #include <set>
 
+#include "data/master/constants.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "engine/command_thread.h"
-#include "engine/story_play.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "foundation/text/string_util.h"
 #include "gameui/game_ui_manager.h"
-#include "gameui/story_control.h"
 #include "gameui/text/game_text_ui.h"
 #include "platform/widgets/text.h"
 #include "ui/dialogs/modal_input.h"
@@ -36,7 +36,9 @@ void GameUIManager::ShowStoryLog() {
     std::vector<std::string> lines;
     std::set<std::string> seen;
     // Every resume appends the lines once more, so a line is kept only where it first came.
-    for (std::string& line : historySource ? historySource() : std::vector<std::string>{}) {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    std::optional<std::vector<std::string>> history = game ? game->GetHistoryLog() : std::nullopt;
+    for (std::string& line : history.value_or(std::vector<std::string>{})) {
         if (seen.insert(line).second) {
             lines.push_back(std::move(line));
         }
@@ -60,14 +62,15 @@ Routine GameUIManager::OpenInputNickName(bool allowHide) {
         co_return;
     }
     waitForName = true;
-    std::string defaultValue = Play() ? Play()->PlayerName() : "";
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    std::string defaultValue = game ? game->InGameName() : "";
     if (defaultValue.empty()) {
         const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
         defaultValue = user ? user->UserLocal().DefaultName : "";
     }
     if (defaultValue.empty()) {
-        // TODO(episode): the male default when GameManager's loaded drama has Sex 2
-        defaultValue = MasterDataManager::I18N("DEFAULT_FEMALE_NAME");
+        const bool male = game && game->LoadedDramaData && game->LoadedDramaData->Sex == data::Constants::SEX_MALE;
+        defaultValue = MasterDataManager::I18N(male ? "DEFAULT_MALE_NAME" : "DEFAULT_FEMALE_NAME");
     }
     const ui::Params params{
         {"allowHide", allowHide},
@@ -107,13 +110,15 @@ Routine GameUIManager::OpenInputJumpCommand() {
         {"placeholder", "COMMAND ID"},
         {"cbOk", ui::TextCallback([](const std::string& text) {
              if (const std::optional<int> id = ParseInt(text)) {
-                 // TODO(episode): GameManager::ResumeGame(*id), which restarts the episode up to that command
-                 Log::Warning("Jumping to command {} needs the episode play", *id);
+                 if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+                     game->ResumeGame(*id);
+                 }
              }
          })},
         {"defaultValue", "1"},
         {"validateFunc", ui::TextPredicate([](const std::string& text) {
-             const engine::CommandThread* thread = StoryControl::ActiveThread();
+             const Handle<episode::GameManager> game = episode::GameManager::Instance();
+             const Handle<engine::CommandThread> thread = game ? game->ActiveThread() : nullptr;
              const std::optional<int> id = ParseInt(text);
              return thread && id && *id >= 0 && *id < thread->Commands().Count();
          })},

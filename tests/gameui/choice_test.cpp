@@ -28,8 +28,6 @@ Open the letter, [name] @if(open_the_letter)
 }
 (Mio)The end.)";
 
-constexpr int EPISODE = 3;
-
 class Choices : public GameUiTest {
 protected:
     Choices() {
@@ -42,7 +40,6 @@ protected:
         letter->Rubies = 1200;
         letter->Tickets = 1;
         data::MasterDataManager::Instance()->LocalProducts()[letter->ID] = letter;
-        Manager().currentEpisodeId = EPISODE;
         play->variables.Assign("brave = 0");
     }
 

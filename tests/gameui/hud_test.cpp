@@ -2,9 +2,11 @@
 #include "foundation/time_util.h"
 #include "gameui/game_ui_test.h"
 #include "gameui/hud/game_ui.h"
+#include "platform/scene/world.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
+#include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 
 namespace quillora::test {
@@ -63,6 +65,14 @@ TEST_F(Hud, TheMenuButtonStopsAutomaticPlayBeforeTheMenuOpens) {
     EXPECT_EQ(thread->GetAutoMode(), Mode::AUTO_DISABLED);
     EXPECT_FALSE(Manager().GameUIRef->GetElement<Toggle>("TogOnAutoMode")->IsOn());
     EXPECT_TRUE(FindShownControl("BtnRestart"));
+}
+
+TEST_F(Hud, HomeEndsThePlayAndOpensTheHomeScreen) {
+    Game().SetInGameFlg(*Game().LoadedSaveData);
+    ClickControl("BtnOnHome");
+    ASSERT_TRUE(RunUntil([] { return Shared<World>().FindScene(ui::SceneName::MAIN_SCENE) != nullptr; }));
+    EXPECT_FALSE(Game().IsInGame());
+    EXPECT_FALSE(Game().ActiveThread());
 }
 
 TEST_F(Hud, AHudOfAnEarlierEpisodeHearsNothingMore) {

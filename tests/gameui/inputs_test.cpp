@@ -40,7 +40,7 @@ TEST_F(GameUiTest, TheNameInputOffersTheNameInPlayThenTheKeptOneThenTheDefault) 
     } cases[] = {{"Mio", "Mio"}, {"", "Aster"}};
     Play(THREE_COMMANDS);
     for (const auto& expected : cases) {
-        play->playerName = expected.playing;
+        Game().LoadedDramaSaveData->NickName = expected.playing;
         Manager().StartTask(Manager().OpenInputNickName(true));
         RunFrames(2);
         const Handle<ui::ModalInput> dialog = OpenDialog();
@@ -54,7 +54,7 @@ TEST_F(GameUiTest, TheNameInputOffersTheNameInPlayThenTheKeptOneThenTheDefault) 
         EXPECT_FALSE(Manager().waitForName);
     }
     data::UserDataManager::Instance()->UserLocal().DefaultName.clear();
-    play->playerName.clear();
+    Game().LoadedDramaSaveData->NickName.clear();
     Manager().StartTask(Manager().OpenInputNickName(true));
     RunFrames(2);
     ASSERT_TRUE(OpenDialog());

@@ -3,6 +3,8 @@
 #include "data/user/user_data_manager.h"
 #include "gameui/choice/question_ui.h"
 #include "gameui/game_ui_test.h"
+#include "gameui/legacy/game_setting_ui.h"
+#include "gameui/legacy/modal_game_common_menu.h"
 #include "gameui/menu/modal_game_common_menu_static.h"
 #include "gameui/settings/in_game_settings_modal.h"
 #include "platform/device/synthetic_input.h"
@@ -23,7 +25,6 @@ struct Look {
     glm::ivec2 window;
     const char* speaker;
     const char* line;
-    std::vector<std::pair<std::string, std::string>> texts;
     const char* script;
 };
 
@@ -39,10 +40,11 @@ protected:
         auto letter = std::make_shared<data::LocalProductMasterData>();
         letter->ID = 7;
         letter->Key = "open_the_letter";
+        letter->EpisodeId = EPISODE;
         letter->Rubies = 1200;
         data::MasterDataManager::Instance()->LocalProducts()[letter->ID] = letter;
         data::UserDataManager::Instance()->UserStatus().identifier = "ID 4821-0077";
-        UseTexts(GetParam().languageId, GetParam().language, GetParam().texts);
+        UseSampleTexts(GetParam().languageId, GetParam().language);
         Shared<Window>().Resize(GetParam().window.x, GetParam().window.y);
         // The stage stands in for the canvas scene, under the interface.
         const Handle<Object> tapArea = Manager().Owner().Find("Canvas/TapArea");
@@ -101,6 +103,12 @@ TEST_P(GameLooks, NoLabelIsCutOff) {
     }
     ASSERT_TRUE(FindComponent<gameui::QuestionUI>());
     Capture("choices");
+    ClickControl("BtnManual");
+    Capture("choice_manual");
+    // A press anywhere takes the explanation away.
+    ClickAt(Vec2(6.0f));
+    RunFrames(2);
+    EXPECT_FALSE(FindShownControl("TAP_TO_CLOSE") || FindShownControl("Hint"));
     Manager().CloseAllModals();
 
     gameui::InGameSettingsModal::Show(gameui::InGameSettingsModal::SettingsType::GENERAL_SETTINGS);
@@ -110,47 +118,19 @@ TEST_P(GameLooks, NoLabelIsCutOff) {
     gameui::ModalGameCommonMenuStatic::Show();
     Capture("menu");
     Manager().CloseAllModals();
+
+    data::UserDataManager::Instance()->MiniGameStatus().Game = "slot";
+    data::UserDataManager::Instance()->MiniGameStatus().Badge = true;
+    gameui::ModalGameCommonMenu::Show();
+    Capture("older_menu");
+    ClickControl("userSettings");
+    Capture("older_menu_profile");
+    Manager().CloseAllModals();
+
+    Manager().ShowModal<gameui::GameSettingUI>(GAME_SETTING_LIST);
+    Capture("settings_list");
+    Manager().CloseAllModals();
 }
-
-const std::vector<std::pair<std::string, std::string>> ENGLISH = {
-    {"SETTINGS_TITLE", "Settings"},
-    {"MAIN_VOLUME", "Volume"},
-    {"BGM_VOLUME", "Music"},
-    {"SFX_VOLUME", "Sound effects"},
-    {"VOICE_VOLUME", "Voices"},
-    {"AUTO_SPEED", "Auto-play speed"},
-    {"TEXT_BOX_OPACITY", "Text box"},
-    {"SETTING_NAME", "Change name"},
-    {"BUTTON_LANGUAGE", "Language"},
-    {"CLOSE", "Close"},
-    {"MENU", "Menu"},
-    {"BUTTON_CHANGE_SEASON", "Seasons"},
-    {"BUTTON_GAME_SETTING", "Settings"},
-    {"PROFILE", "Profile"},
-    {"BUTTON_SHOP", "Shop"},
-    {"BUTTON_RESET_EPISODE", "Restart episode"},
-    {"DRAMA_LIST_LINK", "More stories"},
-};
-
-const std::vector<std::pair<std::string, std::string>> JAPANESE = {
-    {"SETTINGS_TITLE", "設定"},
-    {"MAIN_VOLUME", "音量"},
-    {"BGM_VOLUME", "BGM"},
-    {"SFX_VOLUME", "効果音"},
-    {"VOICE_VOLUME", "ボイス"},
-    {"AUTO_SPEED", "オート再生の速さ"},
-    {"TEXT_BOX_OPACITY", "テキストボックスの濃さ"},
-    {"SETTING_NAME", "名前を変更"},
-    {"BUTTON_LANGUAGE", "言語"},
-    {"CLOSE", "閉じる"},
-    {"MENU", "メニュー"},
-    {"BUTTON_CHANGE_SEASON", "シーズン"},
-    {"BUTTON_GAME_SETTING", "設定"},
-    {"PROFILE", "プロフィール"},
-    {"BUTTON_SHOP", "ショップ"},
-    {"BUTTON_RESET_EPISODE", "エピソードを最初から"},
-    {"DRAMA_LIST_LINK", "ほかの物語"},
-};
 
 constexpr const char* ENGLISH_SCRIPT =
     R"((Mio)The lamp was still warm when I came back. Someone had sat here, by the fire, not long ago.
@@ -185,12 +165,12 @@ choice
 )";
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameLooks,
-                         testing::Values(Look{"en", 1, {360, 640}, "Mio", "", ENGLISH, ENGLISH_SCRIPT},
-                                         Look{"en", 1, {1280, 720}, "Mio", "", ENGLISH, ENGLISH_SCRIPT},
+                         testing::Values(Look{"en", 1, {360, 640}, "Mio", "", ENGLISH_SCRIPT},
+                                         Look{"en", 1, {1280, 720}, "Mio", "", ENGLISH_SCRIPT},
                                          // A phone taller than the drama.
-                                         Look{"en", 1, {360, 780}, "Mio", "", ENGLISH, ENGLISH_SCRIPT},
-                                         Look{"ja", 8, {360, 640}, "ミオ", "", JAPANESE, JAPANESE_SCRIPT},
-                                         Look{"ja", 8, {1280, 720}, "ミオ", "", JAPANESE, JAPANESE_SCRIPT}));
+                                         Look{"en", 1, {360, 780}, "Mio", "", ENGLISH_SCRIPT},
+                                         Look{"ja", 8, {360, 640}, "ミオ", "", JAPANESE_SCRIPT},
+                                         Look{"ja", 8, {1280, 720}, "ミオ", "", JAPANESE_SCRIPT}));
 
 }  // namespace
 }  // namespace quillora::test

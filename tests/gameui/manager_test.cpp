@@ -116,9 +116,9 @@ TEST_F(GameUiTest, ANameDialogOpensAgainAfterTheInterfaceIsCleared) {
 }
 
 TEST_F(GameUiTest, TheStoryLogShowsEachLineOnceThenThePartialLine) {
-    Manager().historySource = [] {
-        return std::vector<std::string>{"Mio: Hello.", "Rowan: Hi.", "Mio: Hello.", "Rowan: Bye."};
-    };
+    Play("(Mio)Hello.\n(Rowan)Hi.\n()Bye, said nobody.\n(Mio)Later.");
+    // Every resume appends the ids of the lines again.
+    Game().LoadedSaveData->HistoryTextIDs->assign({1, 2, 1, 3});
     Manager().ChangeText("Where is everyone", true);
     RunFrames(3);
     const std::string partial = TextBox().DisplayedText();
@@ -127,17 +127,18 @@ TEST_F(GameUiTest, TheStoryLogShowsEachLineOnceThenThePartialLine) {
     const Handle<ScrollRect> scroll = FindComponent<ScrollRect>();
     ASSERT_TRUE(scroll);
     EXPECT_EQ(scroll->content->Owner().GetComponent<Text>()->GetText(),
-              "Mio: Hello.\n\nRowan: Hi.\n\nRowan: Bye.\n" + partial + "\n\n");
+              "Mio: Hello.\n\nRowan: Hi.\n\nBye, said nobody.\n" + partial + "\n\n");
 }
 
 TEST_F(GameUiTest, ALongStoryLogIsClippedToItsViewAndScrolls) {
-    Manager().historySource = [] {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 60; ++i) {
-            lines.push_back(fmt::format("Mio: Line {} of the evening, read long ago.", i));
-        }
-        return lines;
-    };
+    std::string script;
+    for (int i = 0; i < 60; ++i) {
+        script += fmt::format("(Mio)Line {} of the evening, read long ago.\n", i);
+    }
+    Play(script);
+    for (int id = 1; id <= 60; ++id) {
+        Game().LoadedSaveData->HistoryTextIDs->push_back(id);
+    }
     Manager().ShowStoryLog();
     RunSeconds(0.5);
     const Handle<ScrollRect> scroll = FindComponent<ScrollRect>();

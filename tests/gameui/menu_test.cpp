@@ -1,7 +1,11 @@
+#include "data/user/user_data_manager.h"
 #include "gameui/game_ui_test.h"
 #include "gameui/menu/modal_game_common_menu_static.h"
 #include "gameui/settings/in_game_settings_modal.h"
+#include "platform/scene/world.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
+#include "ui/hosts/global_scene_manager.h"
 
 namespace quillora::test {
 namespace {
@@ -37,6 +41,19 @@ TEST_F(GameUiTest, AMenuButtonWhoseNameNamesNoActionDoesNothing) {
         EXPECT_FALSE(FindComponent<gameui::InGameSettingsModal>()) << name;
         EXPECT_TRUE(menu->Owner().IsActiveSelf()) << name;
     }
+}
+
+TEST_F(GameUiTest, TheMinigameButtonEndsThePlayAndOpensTheMinigame) {
+    Play("(Mio)One.\n(Mio)Two.");
+    Game().SetInGameFlg(*Game().LoadedSaveData);
+    data::UserDataManager::Instance()->MiniGameStatus().Badge = true;
+    const Handle<ModalGameCommonMenuStatic> menu = ModalGameCommonMenuStatic::Show();
+    RunSeconds(0.4);
+    EXPECT_TRUE(menu->IMG_MiniGameAlert->Owner().IsActiveSelf());
+    ClickControl("BtnMinigame");
+    ASSERT_TRUE(RunUntil([] { return Shared<World>().FindScene(ui::SceneName::MINI_GAMES_SCENE) != nullptr; }));
+    EXPECT_FALSE(Game().IsInGame());
+    EXPECT_FALSE(Game().ActiveThread());
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include "gameui/choice/question_choice_ui.h"
 
+#include "api/api_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "engine/command_engine.h"
 #include "engine/script/commands.h"
 #include "engine/story_play.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/choice/question_ui.h"
 #include "gameui/game_ui_manager.h"
 #include "platform/animation/tween.h"
+#include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
@@ -22,22 +25,27 @@ namespace {
 
 constexpr float PUNCH_DEGREES = 50.0f;
 constexpr float PUNCH_SECONDS = 0.8f;
+/// The longest a bought option waits for its menu to show again.
+constexpr double SHOW_AGAIN_SECONDS = 1.0;
 
 data::LocalProductMasterDataPtr LookUpProduct(const engine::ChoiceCommand* choice) {
     const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
-    const Handle<GameUIManager> manager = GameUIManager::Instance();
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
     if (!master || !choice) {
         return nullptr;
     }
-    return master->GetLocalProduct(manager ? manager->currentEpisodeId : 0, choice->Key.value_or(""));
+    return master->GetLocalProduct(game ? game->CurrentEpisodeId() : 0, choice->Key.value_or(""));
 }
 
 void RequestLocalPurchase(const data::LocalProductMasterData& product, Action onSuccess, Action onFailed) {
-    // TODO(api): ApiManager::RequestLocalPurchase(product, 1, onSuccess, onFailed), which refreshes the owned
-    // products and the status. Until the client is here, a purchase fails and the option stays open.
-    Log::Warning("Buying product {} needs the server's client", product.ID);
-    (void)onSuccess;
-    CallIfSet(onFailed);
+    const Handle<api::ApiManager> api = api::ApiManager::Instance();
+    if (!api) {
+        Log::Error("There is no server client to buy product {} with", product.ID);
+        CallIfSet(onFailed);
+        return;
+    }
+    // The reply refreshes the owned products and the wallet before either callback runs.
+    api->RequestLocalPurchase(product, 1, std::move(onSuccess), std::move(onFailed));
 }
 
 }  // namespace
@@ -178,7 +186,7 @@ void QuestionChoiceUI::Purchase() {
                 menu->SetPurchasing(false);
             }
             if (self) {
-                self->ExecuteCommand();
+                self->StartTask(self->ExecuteWhenShown());
             }
         },
         [self, menu, loading] {
@@ -190,6 +198,14 @@ void QuestionChoiceUI::Purchase() {
                 self->Open();
             }
         });
+}
+
+Routine QuestionChoiceUI::ExecuteWhenShown() {
+    // A task: it must go on while the loading dialog keeps the menu inactive. It does not wait for ever.
+    for (double waited = 0.0; !Owner().IsActive() && waited < SHOW_AGAIN_SECONDS; waited += Clock::DeltaTime()) {
+        co_await NextFrame();
+    }
+    ExecuteCommand();
 }
 
 void QuestionChoiceUI::ExecuteCommand() {

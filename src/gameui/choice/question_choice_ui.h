@@ -52,6 +52,8 @@ private:
     const engine::ChoiceCommand* Choice() const;
     Handle<QuestionUI> Menu() const;
     void Purchase();
+    /// Runs the bought option once the menu shows again, so that its header is seen to count the price off.
+    Routine ExecuteWhenShown();
 };
 
 }  // namespace quillora::gameui

@@ -1,15 +1,20 @@
 #include "gameui/choice/question_ui.h"
 
+#include "api/api_manager.h"
+#include "commerce/ads/ad_manager.h"
+#include "commerce/shop/shop_header.h"
 #include "data/master/master_data_manager.h"
 #include "engine/command_engine.h"
 #include "engine/script/commands.h"
 #include "engine/state/expressions.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/choice/question_choice_ui.h"
 #include "gameui/game_ui_manager.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/scroll_rect.h"
+#include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_manager.h"
 
 namespace quillora::gameui {
@@ -19,8 +24,8 @@ using data::MasterDataManager;
 using ui::ENGINE_V2_COMPONENT;
 
 std::int32_t EpisodeInPlay() {
-    const Handle<GameUIManager> manager = GameUIManager::Instance();
-    return manager ? manager->currentEpisodeId : 0;
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    return game ? game->CurrentEpisodeId() : 0;
 }
 
 data::LocalProductMasterDataPtr ProductOf(const engine::ChoiceCommand& choice) {
@@ -77,8 +82,11 @@ void QuestionUI::Init() {
         choiceList = choiceStart->choices;
         InitUI();
     }
-    // TODO(commerce): ShopHeader::Show(menu, false, true, false) a frame after opening, and with closing-all allowed
-    // as soon as a paid option is shown
+}
+
+void QuestionUI::ExecuteAfterOneFrame() {
+    KSUIModal::ExecuteAfterOneFrame();
+    commerce::ShopHeader::Show(Owner(), false, true, false);
 }
 
 void QuestionUI::InitUI() {
@@ -86,6 +94,7 @@ void QuestionUI::InitUI() {
         return;
     }
     float delay = 0.0f;
+    bool anyPaid = false;
     for (const engine::ChoiceCommand* choice : choiceList) {
         if (!ConditionHolds(*choice)) {
             continue;
@@ -103,9 +112,13 @@ void QuestionUI::InitUI() {
                                      }
                                  })}};
         const bool paid = isPremiumChoice(*choice) && !owned;
+        anyPaid = anyPaid || paid;
         ui::KSUIManager::LoadUIBase<QuestionChoiceUI>(
             paid ? ENGINE_V2_COMPONENT::PREMIUM_UI_CHOICE() : ENGINE_V2_COMPONENT::QUESTION_UI_CHOICE(), AnswersContent,
             params);
+    }
+    if (anyPaid) {
+        commerce::ShopHeader::Show(Owner(), false, true, true);
     }
 }
 
@@ -128,9 +141,28 @@ void QuestionUI::ChoiceTaken() {
 }
 
 void QuestionUI::GetAdBonus() {
-    // TODO(commerce): AdManager::ShowRewardedVideo(ADMOB); on success ApiManager::RequestGetPChoiceVideoBonus with
-    // the keys of every option of choiceList, then AdManager::ShowAdData("slot"); on failure NO_AD_ERROR
-    Log::Warning("The choice video bonus needs the ad service");
+    const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
+    if (!ads) {
+        return;
+    }
+    // Every option's key, hidden and free ones too; the menu keeps its buttons as they are.
+    std::vector<std::string> keys;
+    for (const engine::ChoiceCommand* choice : choiceList) {
+        keys.push_back(choice->Key.value_or(""));
+    }
+    // Not tied to the menu: a video that was watched is claimed also when the menu has gone meanwhile.
+    ads->ShowRewardedVideo(
+        commerce::AdManager::MEDIATION::ADMOB,
+        [keys = std::move(keys)] {
+            if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
+                api->RequestGetPChoiceVideoBonus(keys, [](const std::vector<std::string>&) {
+                    if (const Handle<commerce::AdManager> ads = commerce::AdManager::Instance()) {
+                        ads->ShowAdData("slot", {});
+                    }
+                });
+            }
+        },
+        [] { ui::GlobalSceneManager::ShowMessageModal(MasterDataManager::I18N("NO_AD_ERROR"), "", {}, {}, true); });
 }
 
 void QuestionUI::ShowManual() {
@@ -147,12 +179,13 @@ void QuestionUI::ShowManual() {
 }
 
 void QuestionUI::OnBackToHome() {
-    // TODO(episode): GameManager::BackToHome
-    Log::Warning("Going home needs the episode play");
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->BackToHome();
+    }
 }
 
 void QuestionUI::OnDestroy() {
-    // TODO(commerce): ShopHeader::Close()
+    commerce::ShopHeader::Close();
 }
 
 }  // namespace quillora::gameui

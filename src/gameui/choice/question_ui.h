@@ -28,6 +28,7 @@ public:
     static void Describe(ComponentType<QuestionUI>& type);
 
     void Init() override;
+    void ExecuteAfterOneFrame() override;
     void InitUI();
     void GetAdBonus();
     void ShowManual();

@@ -1,14 +1,19 @@
 #include "gameui/hud/game_ui.h"
 
+#include "api/api_manager.h"
+#include "commerce/ads/ad_manager.h"
+#include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/game_ui_manager.h"
-#include "gameui/story_control.h"
 #include "platform/animation/animator.h"
+#include "platform/core/text.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
+#include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 
 namespace quillora::gameui {
@@ -21,6 +26,13 @@ constexpr std::int32_t SECONDS_A_DAY = 24 * 60 * 60;
 void SetActiveIfThere(const Handle<Object>& object, bool active) {
     if (object) {
         object->SetActive(active);
+    }
+}
+
+void StopAutoIfOn() {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (game && game->isOnAuto()) {
+        game->AutoStop();
     }
 }
 
@@ -71,9 +83,7 @@ void GameUI::SetVisible(bool value) {
 }
 
 void GameUI::OnMenu() {
-    if (StoryControl::IsAuto()) {
-        StoryControl::AutoStop();
-    }
+    StopAutoIfOn();
     if (const Handle<GameUIManager> manager = GameUIManager::Instance()) {
         manager->ShowModal(ui::ModalName::MODAL_GAME_COMMON_MENU_STATIC(), {}, {}, true);
     }
@@ -87,37 +97,81 @@ void GameUI::OnInGameMenu() {
 }
 
 void GameUI::OnHome() {
-    // TODO(episode): GameManager::BackToHome, which ends the game and returns to the home screen
-    Log::Warning("Going home needs the episode play");
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->BackToHome();
+    }
 }
 
 void GameUI::OnStory() {
-    if (StoryControl::IsAuto()) {
-        StoryControl::AutoStop();
-    }
+    StopAutoIfOn();
     if (const Handle<GameUIManager> manager = GameUIManager::Instance()) {
         manager->ShowStoryLog();
     }
 }
 
 void GameUI::OnAutoMode(bool active) {
-    active ? StoryControl::AutoNormal() : StoryControl::AutoStop();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        active ? game->AutoNormal() : game->AutoStop();
+    }
 }
 
 void GameUI::OnFastFoward(bool active) {
-    active ? StoryControl::Auto() : StoryControl::AutoStop();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        active ? game->Auto() : game->AutoStop();
+    }
 }
 
 void GameUI::OnVideoBonus() {
-    if (StoryControl::IsAuto()) {
-        StoryControl::AutoStop();
-    }
+    StopAutoIfOn();
     const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
     if (!user || !user->IsVideoBonusAvailable()) {
         return;
     }
-    // TODO(commerce): the first ready rewarded video of AdManager (ENGINEADS first, then GetMediations), a
-    // confirmation with GET_ADBONUS_POINT, the video, then ApiManager::RequestVideoBonus. No ready network: nothing.
+    const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
+    if (!ads) {
+        return;
+    }
+    using Media = commerce::AdManager::MEDIATION;
+    std::optional<Media> network;
+    if (ads->IsRewardedVideoAvailable(Media::ENGINEADS)) {
+        network = Media::ENGINEADS;
+    } else {
+        for (const Media media : commerce::AdManager::GetMediations()) {
+            if (ads->IsRewardedVideoAvailable(media)) {
+                network = media;
+                break;
+            }
+        }
+    }
+    if (network) {
+        PlayVideo(*network, user->VideoBonus());
+    }
+}
+
+void GameUI::PlayVideo(commerce::AdManager::MEDIATION network, std::int32_t bonus) {
+    using data::MasterDataManager;
+    // Nothing here belongs to the HUD: a video that ends after a new episode has replaced it still earns its bonus.
+    auto waiting = std::make_shared<bool>(true);
+    const auto failed = [waiting] {
+        if (*waiting) {
+            ui::GlobalSceneManager::ShowMessageModal(
+                MasterDataManager::I18N("NO_AD_ERROR"), "", [waiting] { *waiting = false; }, {}, true);
+        }
+    };
+    const auto earned = [waiting] {
+        *waiting = false;
+        if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
+            api->RequestVideoBonus();
+        }
+    };
+    ui::GlobalSceneManager::ShowMessageModal(
+        Substitute(MasterDataManager::I18N("GET_ADBONUS_POINT"), bonus), "",
+        [network, earned, failed] {
+            if (const Handle<commerce::AdManager> ads = commerce::AdManager::Instance()) {
+                ads->ShowRewardedVideo(network, earned, failed);
+            }
+        },
+        [waiting] { *waiting = false; }, true);
 }
 
 void GameUI::Tap() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "commerce/ads/ad_manager.h"
 #include "ui/elements/ksui_kinds.h"
 
 namespace quillora::inline platform {
@@ -49,6 +50,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Asks first, then plays the video and claims the bonus it earns.
+    static void PlayVideo(commerce::AdManager::MEDIATION network, std::int32_t bonus);
     void SetTrigger(const char* set, const char* reset);
     void UpdateVideoBonus();
 

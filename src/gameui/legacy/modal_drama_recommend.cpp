@@ -1,10 +1,12 @@
 #include "gameui/legacy/modal_drama_recommend.h"
 
+#include "content/download/download_manager.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/game_ui_manager.h"
 #include "platform/device/link_opener.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "ui/templates/template_paths.h"
 
@@ -80,8 +82,16 @@ void ModalDramaRecommend::Load(const std::vector<Row>& rows) {
             if (const Handle<Button> button = made.GetComponent<Button>()) {
                 button->onClick.Connect(*this, [this, item] { OnItemClick(item); });
             }
-            // TODO(content): DownloadManager::DownloadTexture(item.texturePath, {"retry": 5}), shown as the button's
-            // override sprite when it arrives and the item still exists
+            if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
+                const Handle<Object> shown(made);
+                downloads->DownloadTexture(item.texturePath, {{"retry", 5}}, [shown](const TexturePtr& texture) {
+                    const Handle<Image> image = shown ? shown->GetComponent<Image>() : nullptr;
+                    if (image && texture) {
+                        // The whole picture, pivoted at its lower-left corner.
+                        image->overrideSprite = Sprite::Create(texture, Vec2(0.0f));
+                    }
+                });
+            }
         }
         Destroy(itemTemplate);
         copy.SetActive(true);

@@ -1,17 +1,18 @@
 #include "gameui/menu/modal_game_common_menu_static.h"
 
-#include "app/device_util.h"
-#include "data/analytics/analytics_data.h"
+#include "commerce/ads/ad_manager.h"
+#include "commerce/shop/modal_shop.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
-#include "engine/story_play.h"
+#include "episode/dialogs/season_dialog.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/strings.h"
 #include "foundation/text/string_util.h"
 #include "gameui/game_ui_manager.h"
 #include "gameui/legacy/modal_drama_recommend.h"
+#include "gameui/menu/menu_actions.h"
 #include "gameui/menu/profile_actions.h"
 #include "gameui/settings/in_game_settings_modal.h"
-#include "gameui/story_control.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
@@ -24,19 +25,12 @@ namespace quillora::gameui {
 namespace {
 
 using data::MasterDataManager;
-using data::MetricsAnalyticsData;
 using Settings = InGameSettingsModal::SettingsType;
 
 void ShowIf(const auto& control, bool shown) {
     if (control) {
         control->Owner().SetActive(shown);
     }
-}
-
-/// The episodes of the drama in play.
-// TODO(episode): GameManager::LoadedDramaData's EpisodeList; without it the drama counts as one of a single episode
-int EpisodeCount() {
-    return 1;
 }
 
 }  // namespace
@@ -63,8 +57,10 @@ Handle<ModalGameCommonMenuStatic> ModalGameCommonMenuStatic::Show() {
 
 void ModalGameCommonMenuStatic::Init() {
     KSUIModal::Init();
-    StoryControl::AutoStop();
-    const int episodes = EpisodeCount();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->AutoStop();
+    }
+    const int episodes = EpisodesInPlay();
     ShowIf(btnSeasons, episodes > 1);
     ShowIf(btnProfile, episodes < 2);
     const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
@@ -86,66 +82,43 @@ void ModalGameCommonMenuStatic::RunAction(const std::string& action) {
     Log::Info("ActionType: {}", action);
     if (action == "Seasons") {
         skipAdPopup = true;
-        // TODO(episode): ModalSeason::Show(true, position of the loaded save's episode in the drama's list, false)
-        Log::Warning("The season picker needs the episode play");
+        episode::ModalSeason::Show(true, EpisodePositionInPlay(), false);
     } else if (action == "Shop") {
         OnOpenShop();
     } else if (action == "Restart") {
         OnRestart();
     } else if (action == "Settings") {
-        InGameSettingsModal::Show(EpisodeCount() < 2 ? Settings::GAME_SETTINGS : Settings::GENERAL_SETTINGS);
+        InGameSettingsModal::Show(EpisodesInPlay() < 2 ? Settings::GAME_SETTINGS : Settings::GENERAL_SETTINGS);
     } else if (action == "Profile") {
         InGameSettingsModal::Show(Settings::USER_SETTINGS);
     } else if (action == "Minigame") {
         OnOpenMinigames();
     } else if (action == "MoreStories") {
         OnMoreStories();
-    } else if (action == "Facebook") {
-        MetricsAnalyticsData::PushData("click", "fb");
-        app::DeviceUtil::OpenFacebookApp();
-    } else if (action == "Instagram") {
-        MetricsAnalyticsData::PushData("click", "instagram");
-        app::DeviceUtil::OpenInstagramUrl();
-    } else if (action == "Twitter") {
-        MetricsAnalyticsData::PushData("click", "twitter");
-        app::DeviceUtil::OpenTwitterUrl();
-    } else if (action == "VKGroup") {
-        MetricsAnalyticsData::PushData("click", "vk");
-        app::DeviceUtil::OpenVkUrl();
+    } else {
+        OpenSocialPage(action);
     }
 }
 
 void ModalGameCommonMenuStatic::OnOpenShop() {
-    // TODO(commerce): ModalShop::Show(true, true, "ruby"); the registered host's shop stands in for it
-    ui::GlobalSceneManager::ShowShop({{"tab", "ruby"}}, true);
+    commerce::ModalShop::Show(true, true, "ruby");
 }
 
 void ModalGameCommonMenuStatic::OnRestart() {
-    ui::GlobalSceneManager::ShowMessageModal(
-        MasterDataManager::I18N("EPISODE_DATA_RESET"), "",
-        [] {
-            // TODO(episode): the drama of DeviceUtil::GetPakcageName and the loaded save's episode; when
-            // GameManager::ExistsSaveData(drama, episode, 1), the loading dialog, then
-            // TODO(api): ApiManager::RequestUserStoryReset with that save, and GameManager::RequestGameStart on
-            // success. Without a save in slot 1 the restart does nothing, as now.
-            Log::Info("emd.EpisodeId:{}", 0);
-        },
-        [] {}, true);
+    RestartEpisode();
 }
 
 void ModalGameCommonMenuStatic::OnMoreStories() {
-    MetricsAnalyticsData::PushData("click", "gl_url");
-    app::DeviceUtil::OpenRecommendUrl();
+    OpenMoreStories();
 }
 
 void ModalGameCommonMenuStatic::OnOpenMinigames() {
-    // TODO(episode): GameManager::EndGame, and when it has finished GlobalSceneManager::LoadMinigamesScene
-    ui::GlobalSceneManager::LoadMinigamesScene();
+    OpenMinigames();
 }
 
 void ModalGameCommonMenuStatic::OpenChangeName() {
-    const Handle<GameUIManager> manager = GameUIManager::Instance();
-    gameui::OpenChangeName(manager && manager->Play() ? manager->Play()->PlayerName() : "");
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    gameui::OpenChangeName(game ? game->PlayerName() : "");
 }
 
 void ModalGameCommonMenuStatic::RegisterEmail() {
@@ -160,8 +133,10 @@ void ModalGameCommonMenuStatic::OpenRecommend() {
 }
 
 void ModalGameCommonMenuStatic::OnDestroy() {
-    if (!skipAdPopup) {
-        // TODO(commerce): AdManager::ShowAdData("menu", a callback that does nothing), when the ad manager exists
+    // Also when a restart or the minigame tears the story down with the menu still open.
+    const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
+    if (ads && !skipAdPopup) {
+        ads->ShowAdData("menu", [] {});
     }
 }
 

@@ -5,12 +5,12 @@
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "engine/story_play.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "foundation/extensions/strings.h"
 #include "foundation/text/string_util.h"
 #include "gameui/game_ui_manager.h"
 #include "gameui/menu/profile_actions.h"
-#include "gameui/story_control.h"
 #include "gameui/text/game_text_ui.h"
 #include "platform/animation/tween.h"
 #include "platform/core/text.h"
@@ -134,7 +134,9 @@ void InGameSettingsModal::LoadUI() {
     if (const Handle<GameTextUI> box = TextBox()) {
         initial(SLD_BCKG_ALPHA, box->dialogBoxAlpha());
     }
-    initial(SLD_AUTO_MODE_SPEED, StoryControl::GetAutoModeSpeed());
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        initial(SLD_AUTO_MODE_SPEED, game->GetAutoModeSpeed());
+    }
     if ((BtnBlock = Child<Button>(Owner(), BTN_BLOCK))) {
         BtnBlock->onClick.Connect(*this, [this] {
             if (!IsClosing()) {
@@ -208,8 +210,9 @@ void InGameSettingsModal::Close() {
 
 void InGameSettingsModal::Home() {
     SaveLocal();
-    // TODO(episode): GameManager::BackToHome
-    Log::Warning("Going home needs the episode play");
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->BackToHome();
+    }
 }
 
 void InGameSettingsModal::RegisterEmail() {
@@ -221,14 +224,15 @@ void InGameSettingsModal::ChangeLanguage() {
 }
 
 void InGameSettingsModal::ChangeUserName() {
-    // TODO(episode): the default is GameManager::LoadedDramaSaveData's NickName; the play's name stands in for it
     Log::Info("ChangeUserName complete");
-    const Handle<GameUIManager> manager = GameUIManager::Instance();
-    OpenChangeName(manager && manager->Play() ? manager->Play()->PlayerName() : "");
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    OpenChangeName(game ? game->PlayerName() : "");
 }
 
 void InGameSettingsModal::AutoModeSpeed(float percent) {
-    StoryControl::SetAutoSpeed(percent);
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->SetAutoSpeed(percent);
+    }
 }
 
 }  // namespace quillora::gameui

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
-#include "gameui/story_control.h"
 #include "platform/animation/tween.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/component_type.h"
@@ -202,7 +202,9 @@ void GameTextUI::SetUseBestFit(bool value) {
 }
 
 void GameTextUI::OnPause() {
-    StoryControl::Pause();
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->Pause();
+    }
 }
 
 void GameTextUI::OnDestroy() {
