@@ -134,8 +134,8 @@ TEST_F(OperationsTest, AResetDeletesTheBackupsThenTheSave) {
 
 TEST_F(OperationsTest, AStorePurchaseIsValidatedConfirmedCompletedAndCredited) {
     const std::int32_t rubies = user->UserStatus().Ruby;
-    StoreProduct product{.sku = "rubies_20",
-                         .receipt = Receipt("GPA.0001", "rubies_20"),
+    StoreProduct product{.sku = "ruby_20",
+                         .receipt = Receipt("GPA.0001", "ruby_20"),
                          .transactionId = "GPA.0001",
                          .isoCurrencyCode = "EUR",
                          .localizedPrice = 4.99};

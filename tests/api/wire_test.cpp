@@ -111,12 +111,15 @@ TEST_F(WireTest, AnUploadSendsOnlyWhatIsDirtyAndTheVolumesAsText) {
     drama->SetDirty(true);
     Shared<DeviceInfo>().musicVolume = 3.0f;
     Shared<DeviceInfo>().maxMusicVolume = 4.0f;
-    // The app's volume is the master group's, as the play sets it from the stored setting.
+    // The app's volume is the master group's, as the play sets it from the stored setting; the group keeps decibels,
+    // so a half comes back a hair below.
+    Object::Create("AudioManager").AddComponent<content::AudioManager>();
+    quillora::test::RunFrames(1);
     content::AudioManager::SetVolume(content::AudioManager::GroupType::Master, 0.5f);
     EXPECT_EQ(
         Sent("050015", [&](Action done) { api->RequestSaveUserData(save, drama, done, done); }),
         R"([{"id":"050015","drama_id":"7","nickname":"Mio"},)"
-        R"({"id":"011006","drama_id":"7","episode_id":"101","chapter_id":"1","systemvol":"0.75","appvol":"0.5"}])");
+        R"({"id":"011006","drama_id":"7","episode_id":"101","chapter_id":"1","systemvol":"0.75","appvol":"0.49999997"}])");
     server->ClearRequests();
     bool done = false;
     api->RequestSaveUserData(save, drama, [&] { done = true; });

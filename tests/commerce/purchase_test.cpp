@@ -12,7 +12,7 @@ using testing::HasSubstr;
 
 using Purchases = CommerceTest;
 
-/// The rubies_60 deal of the sample drama: 60 rubies and 10 more.
+/// The ruby_60 deal of the sample drama: 60 rubies and 10 more.
 constexpr int DEAL_RUBIES = 70;
 
 std::vector<std::string> Reports(const ServiceRecord& record) {

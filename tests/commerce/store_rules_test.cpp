@@ -16,7 +16,7 @@ namespace {
 using StoreRules = quillora::test::RuntimeTest;
 
 StoreItem WithReceipt(std::string receipt) {
-    return {.id = "rubies_20", .receipt = std::move(receipt)};
+    return {.id = "ruby_20", .receipt = std::move(receipt)};
 }
 
 TEST_F(StoreRules, OrderIdsComeFromTheReceiptTwoTextsDeepOrArePlaceholders) {
@@ -33,7 +33,7 @@ TEST_F(StoreRules, ABuyBeforeTheStoreIsReadyFailsAtOnceWithoutASheet) {
     PurchaseManager& manager = Object::Create("store").AddComponent<PurchaseManager>();
     int failures = 0;
     manager.BuyConsumable(
-        "rubies_20", [] { ADD_FAILURE(); }, [&] { ++failures; });
+        "ruby_20", [] { ADD_FAILURE(); }, [&] { ++failures; });
     EXPECT_EQ(failures, 1);
     RunFrames(2);
     EXPECT_TRUE(FindSimulatedStore()->AwaitedProduct().empty());

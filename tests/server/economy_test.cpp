@@ -30,14 +30,14 @@ protected:
 };
 
 TEST_F(ServerEconomy, AnOrderIsCreditedOnceAndToOnePlayer) {
-    EXPECT_EQ(ToJson(Send(Purchase("order-1", "rubies_20"))), R"({"060006":["order-1"]})");
+    EXPECT_EQ(ToJson(Send(Purchase("order-1", "ruby_20"))), R"({"060006":["order-1"]})");
     server->Restart();
-    EXPECT_EQ(ToJson(Send(Purchase("order-1", "rubies_20"))), R"({"060006":["order-1"]})");
+    EXPECT_EQ(ToJson(Send(Purchase("order-1", "ruby_20"))), R"({"060006":["order-1"]})");
     EXPECT_EQ(StatusOf(Purchase("order-2", "castle")), 2);
     EXPECT_EQ(StatusOf(R"([{"id":"060006","receipt":"{\"Payload\":\"torn\"}"}])"), 2);
     EXPECT_EQ(Status()["ruby"], 35);
     SignIn("bob");
-    EXPECT_EQ(StatusOf(Purchase("order-1", "rubies_20")), 2);
+    EXPECT_EQ(StatusOf(Purchase("order-1", "ruby_20")), 2);
 }
 
 TEST_F(ServerEconomy, AnExchangeIsMadeOnlyAtTheShopsPrice) {

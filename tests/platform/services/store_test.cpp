@@ -39,14 +39,14 @@ protected:
 
     void Configure() {
         Shared<Settings>().Set(SimulatedStore::PRICE_LIST_SETTING,
-                               Json::Parse(R"({"rubies_20": {"price": "0.99", "currency": "EUR", "title": "Rubies"},
-                                               "tickets_5": {"price": "1.50", "available": false}})"));
+                               Json::Parse(R"({"ruby_20": {"price": "0.99", "currency": "EUR", "title": "Rubies"},
+                                               "ticket_5": {"price": "1.50", "available": false}})"));
     }
 
     SimulatedStore& Store() { return *FindSimulatedStore(); }
 
     void Initialize() {
-        Store().Initialize(listener, listener, {"rubies_20", "tickets_5", "unknown"});
+        Store().Initialize(listener, listener, {"ruby_20", "ticket_5", "unknown"});
         RunFrames();
     }
 
@@ -54,20 +54,20 @@ protected:
 };
 
 TEST_F(SimulatedStoreTest, DescribesItsProductsFromThePriceListOnceInitialisedAndNotBefore) {
-    Store().Initialize(listener, listener, {"rubies_20", "tickets_5", "unknown"});
+    Store().Initialize(listener, listener, {"ruby_20", "ticket_5", "unknown"});
     EXPECT_TRUE(listener.heard.empty());
-    EXPECT_FALSE(Store().Product("rubies_20"));
+    EXPECT_FALSE(Store().Product("ruby_20"));
     RunFrames();
     ASSERT_THAT(listener.heard, ElementsAre("initialized"));
 
-    const std::optional<StoreItem> rubies = Store().Product("rubies_20");
+    const std::optional<StoreItem> rubies = Store().Product("ruby_20");
     ASSERT_TRUE(rubies);
     EXPECT_TRUE(rubies->availableToPurchase);
     EXPECT_EQ(rubies->localizedPrice, (Decimal{99, 2}));
     EXPECT_EQ(rubies->isoCurrencyCode, "EUR");
     EXPECT_EQ(rubies->localizedPriceString, "0.99 EUR");
     EXPECT_FALSE(rubies->hasReceipt());
-    EXPECT_FALSE(Store().Product("tickets_5")->availableToPurchase);
+    EXPECT_FALSE(Store().Product("ticket_5")->availableToPurchase);
     EXPECT_FALSE(Store().Product("unknown")->availableToPurchase);
     EXPECT_FALSE(Store().Product("never_registered"));
     EXPECT_EQ(Store().Products().size(), 3u);
@@ -76,7 +76,7 @@ TEST_F(SimulatedStoreTest, DescribesItsProductsFromThePriceListOnceInitialisedAn
 TEST_F(SimulatedStoreTest, APurchaseStaysPendingAcrossARestartUntilConfirmedAndASecondConfirmIsHarmless) {
     Initialize();
     Store().scriptedOutcomes = {SimulatedStore::Outcome::Buy};
-    Store().InitiatePurchase("rubies_20");
+    Store().InitiatePurchase("ruby_20");
     RunFrames();
     EXPECT_EQ(listener.purchases.size(), 0u) << "the store answered inside the frame of the purchase";
     RunFrames(2);
@@ -87,19 +87,19 @@ TEST_F(SimulatedStoreTest, APurchaseStaysPendingAcrossARestartUntilConfirmedAndA
     const Json payload = Json::Parse(Json::Parse(bought.receipt).GetString("Payload"));
     EXPECT_EQ(payload.GetString("signature"), "simulated");
     EXPECT_EQ(Json::Parse(payload.GetString("json")).GetString("orderId"), bought.transactionId);
-    EXPECT_EQ(Store().Product("rubies_20")->transactionId, bought.transactionId);
+    EXPECT_EQ(Store().Product("ruby_20")->transactionId, bought.transactionId);
 
     Restart();
     Configure();
     listener.heard.clear();
     listener.purchases.clear();
     Initialize();
-    EXPECT_THAT(listener.heard, ElementsAre("initialized", "process rubies_20"));
+    EXPECT_THAT(listener.heard, ElementsAre("initialized", "process ruby_20"));
     ASSERT_EQ(listener.purchases.size(), 1u);
     EXPECT_EQ(listener.purchases[0].transactionId, bought.transactionId);
 
-    Store().ConfirmPendingPurchase("rubies_20");
-    Store().ConfirmPendingPurchase("rubies_20");
+    Store().ConfirmPendingPurchase("ruby_20");
+    Store().ConfirmPendingPurchase("ruby_20");
     EXPECT_TRUE(Store().PendingPurchases().empty());
     Restart();
     Configure();
@@ -112,39 +112,39 @@ TEST_F(SimulatedStoreTest, APurchaseThatTheListenerCompletesIsNotKept) {
     Initialize();
     listener.result = PurchaseProcessingResult::Complete;
     Store().scriptedOutcomes = {SimulatedStore::Outcome::Buy};
-    Store().InitiatePurchase("rubies_20");
+    Store().InitiatePurchase("ruby_20");
     RunFrames(3);
     EXPECT_EQ(listener.purchases.size(), 1u);
     EXPECT_TRUE(Store().PendingPurchases().empty());
 }
 
 TEST_F(SimulatedStoreTest, FailuresAnswerOnALaterFrame) {
-    Store().InitiatePurchase("rubies_20");
+    Store().InitiatePurchase("ruby_20");
     Store().failInitialization = true;
-    Store().Initialize(listener, listener, {"rubies_20"});
+    Store().Initialize(listener, listener, {"ruby_20"});
     EXPECT_TRUE(listener.heard.empty());
     RunFrames();
     EXPECT_THAT(listener.heard,
-                ElementsAre("failed rubies_20: PurchasingUnavailable", "init failed: PurchasingUnavailable"));
+                ElementsAre("failed ruby_20: PurchasingUnavailable", "init failed: PurchasingUnavailable"));
 
     listener.heard.clear();
     Initialize();
     Store().scriptedOutcomes = {SimulatedStore::Outcome::Cancel, SimulatedStore::Outcome::Fail};
-    Store().InitiatePurchase("rubies_20");
+    Store().InitiatePurchase("ruby_20");
     RunFrames(3);
-    Store().InitiatePurchase("rubies_20");
+    Store().InitiatePurchase("ruby_20");
     RunFrames(3);
     EXPECT_THAT(listener.heard,
-                ElementsAre("initialized", "failed rubies_20: UserCancelled", "failed rubies_20: PaymentDeclined"));
+                ElementsAre("initialized", "failed ruby_20: UserCancelled", "failed ruby_20: PaymentDeclined"));
     EXPECT_TRUE(Store().PendingPurchases().empty());
 }
 
 TEST_F(SimulatedStoreTest, ItsSheetShowsTheProductAsSimulatedAndBuysOnAClick) {
     Shared<Window>().Resize(360, 640);
     Initialize();
-    Store().InitiatePurchase("rubies_20");
+    Store().InitiatePurchase("ruby_20");
     RunFrames(2);
-    EXPECT_EQ(Store().AwaitedProduct(), "rubies_20");
+    EXPECT_EQ(Store().AwaitedProduct(), "ruby_20");
     const Handle<Object> marker = FindShownControl("Marker");
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->GetComponent<Text>()->GetText(), "SIMULATED STORE");
