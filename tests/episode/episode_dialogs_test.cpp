@@ -261,7 +261,7 @@ TEST_F(SeasonPicker, OpensOverTheLoginScreenWithDownloadedPicturesAndTheNextLaun
     EXPECT_EQ(Count("050008"), 1);
     EXPECT_TRUE(RunUntil([&] { return !picker; }));
     // The chapter's files are in before the app goes, so that the next launch needs none of them.
-    ASSERT_TRUE(RunUntil([&] { return game->ActiveThread(); }));
+    ASSERT_TRUE(RunUntil([&] { return game->ActiveThread() != nullptr; }));
 
     // The next launch plays the remembered episode without showing a list or asking for pictures.
     Restart();
