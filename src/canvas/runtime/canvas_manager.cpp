@@ -156,6 +156,10 @@ bool CanvasManager::Load(std::shared_ptr<CanvasData> data) {
             state.camera.SetInfluence(declared.name, declared.influence);
         }
     }
+    if (state.editorMode) {
+        state.layers.push_back(
+            std::make_unique<CanvasLayer>(std::string(EDITOR_LAYER), std::string(EDITOR_CAMERA), manager->Owner()));
+    }
     if (!state.textures) {
         state.textures = std::make_unique<content::SharedTextures>();
     }
