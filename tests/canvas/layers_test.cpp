@@ -241,5 +241,25 @@ TEST_F(KeyframeTest, ACountedLoopCallsBackOnceAfterItsPeriodsAndGoesOn) {
     EXPECT_EQ(finished, 2) << "a file that does not load ends at once";
 }
 
+TEST_F(KeyframeTest, AbsurdTimesAndAnImageShrunkToNothingStayNumbers) {
+    AddFile("motion/ages.xml", R"(<animation loop="true"><curve name="pos" type="vec2">
+        <key t="-1e12" x="0" y="0"/><key t="1e12" x="0" y="100"/></curve></animation>)");
+    int finished = 0;
+    ASSERT_TRUE(CanvasManager::SetAnim("box", "motion/ages.xml", 1, 0, [&] { ++finished; }));
+    RunFrames(2);
+    EXPECT_NEAR(CanvasManager::GetObjectPosScale("box").Pos.y, 50.0f, 0.5f) << "keys at the two ends of time";
+
+    CanvasManager::SetPos("box", {100, 0}, 2.0f, 1e12f, [&] { ++finished; });
+    RunFrames(2);
+    EXPECT_EQ(finished, 0) << "a move of ages has hardly begun";
+    EXPECT_LT(CanvasManager::GetObjectPosScale("box").Pos.x, 0.01f);
+
+    EXPECT_EQ(CanvasManager::HitTest(ScreenOf({360, 640})), "box");
+    CanvasManager::SetPos("box", {0, 0}, 0.0f, 0.01f, {});
+    RunFrames(2);
+    ASSERT_EQ(CanvasManager::GetObjectPosScale("box").Scale, 0.0f);
+    EXPECT_EQ(CanvasManager::HitTest(ScreenOf({360, 640})), std::nullopt) << "nothing is left to tap";
+}
+
 }  // namespace
 }  // namespace quillora::test
