@@ -80,6 +80,9 @@ TEST_F(LayersTest, TheEditorsLayerComesLastInEditorModeAndIsDrawnByTheForeground
     const Bitmap screen = Screenshot("canvas_editor_layer");
     EXPECT_THAT(At(screen, {360, 640}), IsColor("#FF00FF")) << "in front of the foreground";
     EXPECT_THAT(At(screen, {360 + 100, 640}), IsColor("#00FF00"));
+    CanvasManager::SetCameraPos({100, 0});
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360 - 100, 640}), IsColor("#FF00FF")) << "the marks follow the camera";
 
     ASSERT_TRUE(LoadScene(nodes));
     EXPECT_EQ(CanvasManager::GetLayer("Editor"), nullptr) << "the next load without the editor drops it";

@@ -63,7 +63,7 @@ public:
     static void Clear();
     static void ClearObjects();
     /// While on, each scene loaded gains a last layer, EDITOR_LAYER, drawn by the foreground camera for the editor's
-    /// handles. A scene already loaded keeps its layers until it is loaded again.
+    /// marks, which follows the canvas camera fully. A scene already loaded keeps its layers until it is loaded again.
     static void SetEditorMode(bool on) { State().editorMode = on; }
     static bool IsInEditorMode() { return State().editorMode; }
     static int Width() { return State().width; }
