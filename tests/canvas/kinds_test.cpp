@@ -51,6 +51,58 @@ TEST_F(KindsTest, AChangedVariableReplacesTheVisualOfItsNodeAndTheTextOfItsMesh)
     EXPECT_GT(bright, 20) << "the caption is drawn below the picture";
 }
 
+TEST_F(KindsTest, ATextStandsOnItsNodeAtHalfTheLayersScaleWhateverTheZoom) {
+    ASSERT_TRUE(LoadScene(R"(<node name="sign" layer="middle" x="100" y="300"><text text="HH" size="40"/></node>)"));
+    // The bounding box of the lit pixels, in canvas pixels of an unmoved camera.
+    const auto inked = [](const Bitmap& screen) {
+        Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (int y = 0; y < screen.Height(); ++y) {
+            for (int x = 0; x < screen.Width(); ++x) {
+                if (screen.At(x, y).r > 128) {
+                    box.min = glm::min(box.min, Vec2(x, y) / SCREEN_PER_CANVAS);
+                    box.max = glm::max(box.max, Vec2(x + 1, y + 1) / SCREEN_PER_CANVAS);
+                }
+            }
+        }
+        return box;
+    };
+    // The stage cameras show 10 units over the 1280 pixels of the design height.
+    const float layerScale = 10.0f / 1280.0f;
+    for (const float zoom : {1.0f, 2.0f}) {
+        CanvasManager::SetCameraScale(zoom);
+        ASSERT_TRUE(CanvasManager::AddObject("sign", "sign"));
+        CanvasManager::ApplyLoad();
+        RunFrames(1);
+        const Handle<TextMesh> text = FindComponent<TextMesh>();
+        ASSERT_TRUE(text);
+        EXPECT_NEAR(text->Owner().LocalScale().y, 0.5f / layerScale, 0.01f);
+        const float height = text->WorldBounds().Height() / layerScale;
+        EXPECT_NEAR(height, 40 * 1.35f * 0.05f * 0.5f * zoom / layerScale, 2.0f) << "a line of the font's size";
+        const Rect box = inked(Screenshot(zoom == 1.0f ? "canvas_text_node" : "canvas_text_node_zoomed"));
+        const Vec2 node = Vec2(100, 300) * zoom;
+        EXPECT_GE(box.min.y, node.y - 4.0f) << "lifted by its height, it stands on its node";
+        EXPECT_LE(box.min.y, node.y + height * 0.35f);
+        EXPECT_LE(box.max.y, node.y + height + 4.0f);
+        EXPECT_GT(box.max.y - box.min.y, height * 0.4f);
+        EXPECT_NEAR(box.min.x, node.x, 0.15f * height) << "from its left edge";
+        ASSERT_TRUE(CanvasManager::RemoveObject("sign"));
+        CanvasManager::ApplyDeletion();
+    }
+
+    CanvasManager::SetCameraScale(1.0f);
+    ASSERT_TRUE(CanvasManager::AddObject("sign", "sign"));
+    CanvasManager::SetColor("sign", {1, 0, 0, 0.5f});
+    RunFrames(1);
+    Pixel brightest{};
+    const Bitmap tinted = Screenshot("canvas_text_node_tinted");
+    for (int y = 0; y < tinted.Height(); ++y) {
+        for (int x = 0; x < tinted.Width(); ++x) {
+            brightest = tinted.At(x, y).r > brightest.r ? tinted.At(x, y) : brightest;
+        }
+    }
+    EXPECT_THAT(brightest, IsColor("#800000", 12)) << "a tint reaches the text, and its alpha too";
+}
+
 TEST_F(KindsTest, TagsInANestedSubtreeReachAFigureBuiltBeforeThemAndNotOneAfter) {
     ASSERT_TRUE(LoadScene(R"(<node name="Pip" layer="middle" x="360" y="300" scale="2">
         <node><dragonbones path="figures/pip/pip_ske.json" armature="pip"/>

@@ -59,6 +59,35 @@ TEST_F(LayersTest, ACameraMoveShiftsAndZoomsEachLayerByItsInfluenceAlsoAfterARes
     EXPECT_EQ(CanvasManager::ScreenToCanvas({120, 160}), Vec2(360, 640));
 }
 
+TEST_F(LayersTest, TheEditorsLayerComesLastInEditorModeAndIsDrawnByTheForegroundCamera) {
+    const std::string_view nodes = R"(<node name="marks">
+        <image layer="Editor" x="360" y="640" w="100" h="100" r="1" g="0" b="1"/>
+        <image layer="front" x="360" y="640" w="300" h="300" r="0" g="1" b="0"/></node>)";
+    ASSERT_TRUE(LoadScene(nodes));
+    EXPECT_EQ(CanvasManager::GetLayer("Editor"), nullptr) << "only while the editor asks for it";
+
+    CanvasManager::SetEditorMode(true);
+    ASSERT_TRUE(LoadScene(nodes, R"(<layer name="over" camera="overall"/>)"));
+    CanvasManager::SetEditorMode(false);
+    const auto& layers = CanvasManager::State().layers;
+    ASSERT_EQ(layers.size(), 5U);
+    EXPECT_EQ(layers[3]->Name(), "over");
+    EXPECT_EQ(layers[4]->Name(), "Editor");
+    EXPECT_EQ(layers[4]->GetCamera(), CameraManager::GetCamera(CameraManager::CAMERA_TYPE::FOREGROUND));
+    ASSERT_TRUE(CanvasManager::AddObject("marks", "marks"));
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    const Bitmap screen = Screenshot("canvas_editor_layer");
+    EXPECT_THAT(At(screen, {360, 640}), IsColor("#FF00FF")) << "in front of the foreground";
+    EXPECT_THAT(At(screen, {360 + 100, 640}), IsColor("#00FF00"));
+    CanvasManager::SetCameraPos({100, 0});
+    RunFrames(1);
+    EXPECT_THAT(At(CaptureScreen(), {360 - 100, 640}), IsColor("#FF00FF")) << "the marks follow the camera";
+
+    ASSERT_TRUE(LoadScene(nodes));
+    EXPECT_EQ(CanvasManager::GetLayer("Editor"), nullptr) << "the next load without the editor drops it";
+}
+
 TEST_F(LayersTest, LaterObjectsAndLayersDrawInFrontAndReorderMovesThem) {
     ASSERT_TRUE(LoadScene(R"(<node name="box"><image layer="middle" x="360" y="640" w="400" h="400"/></node>)"));
     for (const char* name : {"a", "b", "c", "d"}) {
@@ -213,6 +242,26 @@ TEST_F(KeyframeTest, ACountedLoopCallsBackOnceAfterItsPeriodsAndGoesOn) {
 
     CanvasManager::SetAnim("box", "motion/missing.xml", 1, 0, [&] { ++finished; });
     EXPECT_EQ(finished, 2) << "a file that does not load ends at once";
+}
+
+TEST_F(KeyframeTest, AbsurdTimesAndAnImageShrunkToNothingStayNumbers) {
+    AddFile("motion/ages.xml", R"(<animation loop="true"><curve name="pos" type="vec2">
+        <key t="-1e12" x="0" y="0"/><key t="1e12" x="0" y="100"/></curve></animation>)");
+    int finished = 0;
+    ASSERT_TRUE(CanvasManager::SetAnim("box", "motion/ages.xml", 1, 0, [&] { ++finished; }));
+    RunFrames(2);
+    EXPECT_NEAR(CanvasManager::GetObjectPosScale("box").Pos.y, 50.0f, 0.5f) << "keys at the two ends of time";
+
+    CanvasManager::SetPos("box", {100, 0}, 2.0f, 1e12f, [&] { ++finished; });
+    RunFrames(2);
+    EXPECT_EQ(finished, 0) << "a move of ages has hardly begun";
+    EXPECT_LT(CanvasManager::GetObjectPosScale("box").Pos.x, 0.01f);
+
+    EXPECT_EQ(CanvasManager::HitTest(ScreenOf({360, 640})), "box");
+    CanvasManager::SetPos("box", {0, 0}, 0.0f, 0.01f, {});
+    RunFrames(2);
+    ASSERT_EQ(CanvasManager::GetObjectPosScale("box").Scale, 0.0f);
+    EXPECT_EQ(CanvasManager::HitTest(ScreenOf({360, 640})), std::nullopt) << "nothing is left to tap";
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ TEST_F(ProceduralTest, ASequenceShowsItsChildrenInTurn) {
     EXPECT_THAT(Centre(), IsColor("#FF0000")) << "the third child has no duration and never shows";
 }
 
+TEST_F(ProceduralTest, AFrameOfAgesHoldsTheSequenceOnIt) {
+    Show(R"(<sequence times="1e12;0.1" loop="true">
+        <image w="400" h="400" r="1" g="0" b="0"/><image w="400" h="400" r="0" g="1" b="0"/></sequence>)");
+    RunSeconds(0.3);
+    EXPECT_THAT(Centre(), IsColor("#FF0000"));
+}
+
 TEST_F(ProceduralTest, AVariantsFrameOfASequenceShowsWithItsFrame) {
     Show(R"(<sequence times="0.2;0.2" loop="true">
         <image w="400" h="400" r="1" g="0" b="0"/>

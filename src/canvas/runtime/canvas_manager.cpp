@@ -156,6 +156,12 @@ bool CanvasManager::Load(std::shared_ptr<CanvasData> data) {
             state.camera.SetInfluence(declared.name, declared.influence);
         }
     }
+    if (state.editorMode) {
+        state.layers.push_back(
+            std::make_unique<CanvasLayer>(std::string(EDITOR_LAYER), std::string(EDITOR_CAMERA), manager->Owner()));
+        // The editor's marks sit on what they mark, so they pan and zoom as fully as the characters.
+        state.camera.SetInfluence(std::string(EDITOR_LAYER), 1.0f);
+    }
     if (!state.textures) {
         state.textures = std::make_unique<content::SharedTextures>();
     }

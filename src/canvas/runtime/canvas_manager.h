@@ -26,6 +26,8 @@ struct CanvasState {
     CameraNode camera;
     int width = 0;
     int height = 0;
+    /// Set by the scene editor while it edits: every scene loaded meanwhile gets the editor's own layer on top.
+    bool editorMode = false;
     std::unique_ptr<content::SharedTextures> textures;
     std::unique_ptr<content::SharedAnimations<Animation>> animations;
     /// Objects taken out of the list while the frame may still be inside them.
@@ -49,6 +51,8 @@ protected:
 class CanvasManager : public SceneSingleton<CanvasManager> {
 public:
     enum class EffectName { NORMAL, GREYSCALE, SEPIA };
+    static constexpr std::string_view EDITOR_LAYER = "Editor";
+    static constexpr std::string_view EDITOR_CAMERA = "editor";
 
     static void Describe(ComponentType<CanvasManager>& type);
     static CanvasState& State();
@@ -58,6 +62,10 @@ public:
     static bool Load(std::shared_ptr<CanvasData> data);
     static void Clear();
     static void ClearObjects();
+    /// While on, each scene loaded gains a last layer, EDITOR_LAYER, drawn by the foreground camera for the editor's
+    /// marks, which follows the canvas camera fully. A scene already loaded keeps its layers until it is loaded again.
+    static void SetEditorMode(bool on) { State().editorMode = on; }
+    static bool IsInEditorMode() { return State().editorMode; }
     static int Width() { return State().width; }
     static int Height() { return State().height; }
 

@@ -215,7 +215,7 @@ void CanvasGroup::SetPos(Vec2 pos, float scale, float time, Action onFinish) {
         }
         return;
     }
-    m_animation = std::make_shared<MoveStep>(*this, pos, scale, static_cast<int>(time * 1000.0f), std::move(onFinish));
+    m_animation = std::make_shared<MoveStep>(*this, pos, scale, KeyTime(time), std::move(onFinish));
 }
 
 void CanvasGroup::FinishAnim(bool root) {

@@ -131,7 +131,7 @@ void CanvasGroup::BuildSequence(CanvasObject& owner, bool shown, const std::stri
     }
     std::vector<int> times;
     for (const std::string& entry : Split(node.times, ';')) {
-        const int ms = static_cast<int>(ParseFloat(entry).value_or(0.0f) * 1000.0f);
+        const int ms = KeyTime(ParseFloat(entry).value_or(0.0f));
         times.push_back(ms == 0 ? 1 : ms);
     }
     LoadChildren(owner, shown, layer);

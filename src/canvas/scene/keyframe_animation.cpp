@@ -42,7 +42,13 @@ Animation::Curve<T> ReadCurve(const XmlNode& element, bool looped) {
 }  // namespace
 
 int KeyTime(float seconds) {
-    return static_cast<int>(seconds * 1000.0f);
+    // The largest int32 is not a float, but the float above it is.
+    constexpr float LIMIT = 2147483648.0f;
+    const float ms = seconds * 1000.0f;
+    if (!(ms < LIMIT)) {
+        return ms > 0.0f ? INT32_MAX : 0;
+    }
+    return ms <= -LIMIT ? INT32_MIN : static_cast<int>(ms);
 }
 
 bool Animation::LoadXML(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +48,8 @@ private:
     std::optional<std::vector<std::pair<std::string, AnyCurve>>> m_curves;
 };
 
-/// Seconds to whole milliseconds as the files count them: in single precision, truncated.
+/// Seconds to whole milliseconds as the files count them: in single precision, truncated, and held within the
+/// range of an int32 so that an absurd time in a file or a script stays a number.
 int KeyTime(float seconds);
 
 template <class T>
@@ -67,7 +69,8 @@ T Animation::Curve<T>::Get(int time) const {
         }
         const auto& [ta, va] = frames[i - 1];
         const auto& [tb, vb] = frames[i];
-        const float k = static_cast<float>(time - ta) / static_cast<float>(tb - ta);
+        // In 64 bits, as the keys may lie at the two ends of the range.
+        const float k = static_cast<float>(std::int64_t{time} - ta) / static_cast<float>(std::int64_t{tb} - ta);
         if constexpr (std::is_same_v<T, Vec2>) {
             return va + (vb - va) * std::clamp(k, 0.0f, 1.0f);
         } else {
