@@ -5,7 +5,9 @@
 #include "episode/game_manager.h"
 #include "platform/codec/json.h"
 #include "platform/core/clock.h"
+#include "platform/core/error.h"
 #include "platform/core/files.h"
+#include "support/http_server.h"
 #include "support/pixels.h"
 
 namespace quillora::test {
@@ -87,6 +89,70 @@ TEST_F(EditorJourney, ABareScriptPlaysOnTheCanvasItNames) {
                     {"canvasURL", "scenes/missing.xml"}}));
     app.RunSeconds(0.5);
     EXPECT_NE(app.TextOf("Context"), "Never.");
+}
+
+TEST_F(EditorJourney, ALocalServerStartStoresTheChapterWhereThePlayReadsIt) {
+    SignIn();
+    const std::string manifest = R"(<manifest name="Quay" package="editor.local" version="1" lang="en">
+  <episodes><episode id="1"><chapters>
+    <chapter id="1" name="Quay" path="scripts/quay.txt" canvas="scenes/quay.xml">
+      <assets>
+        <asset hash="s1" path="scripts/quay.txt"/><asset hash="c1" path="scenes/quay.xml"/>
+        <asset hash="m1" path="motions/sway.xml"/><asset hash="p1" path="art/sign.png"/>
+      </assets>
+    </chapter>
+  </chapters></episode></episodes>
+  <engine version="1"/>
+</manifest>)";
+    const Bytes picture = Bitmap(8, 8, Pixel{230, 20, 20, 255}).EncodePng();
+    const std::map<std::string, std::string> files = {{"/scripts/quay.txt", SCRIPT},
+                                                      {"/scenes/quay.xml", CANVAS},
+                                                      {"/motions/sway.xml", SWAY},
+                                                      {"/art/sign.png", std::string(picture.begin(), picture.end())}};
+    HttpServer content([&](const HttpServer::Request& request) {
+        const auto file = files.find(request.path);
+        return file == files.end() ? HttpServer::Reply{.status = 404} : HttpServer::Reply{.body = file->second};
+    });
+    std::string address = content.Url("");
+    while (address.ends_with('/')) {
+        address.pop_back();
+    }
+    const Handle<GameManager> game = GameManager::Instance();
+    std::optional<bool> started;
+    game->StartTask([&]() -> Routine {
+        started = co_await game->DownloadFromLocalServer(address, 1, 1, 4, manifest, GameManager::DEFAULT_SAVE_SLOT);
+    });
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("Context") == "A sign stood on the quay."; }));
+    EXPECT_EQ(started, true);
+    EXPECT_EQ(content.Requests().size(), files.size());
+    EXPECT_EQ(game->LoadedDramaData->title, address) << "the chapter list finds the server here";
+    app.RunSeconds(0.5);
+    EXPECT_TRUE(RedCentre(app.Screenshot("editor_local_server_start"))) << "the stored picture is not on the stage";
+
+    // A manifest that does not read fails the start to its caller.
+    std::string failure;
+    game->StartTask([&]() -> Routine {
+        try {
+            co_await game->DownloadFromLocalServer(address, 1, 1, 1, "<manifest>", 1);
+        } catch (const Error& error) {
+            failure = error.what();
+        }
+    });
+    app.RunFrames(2);
+    EXPECT_THAT(failure, testing::HasSubstr("local server manifest"));
+}
+
+TEST_F(EditorJourney, AManifestWithoutTheChapterStopsThePlayAndOneThatDoesNotReadFailsToTheEditor) {
+    SignIn();
+    const std::string manifest = R"(<manifest package="editor.none"><episodes><episode id="1"/></episodes></manifest>)";
+    Send(Json::Map({{"cmd_", "LoadManifestBase64"}, {"manifest", EditorInteractManager::ToBase64(manifest)}}));
+    Send(Json::Map({{"cmd_", "Start"}, {"chapter", 3}}));
+    ASSERT_TRUE(app.RunUntil([&] { return log.Contains("has no chapter 3 in episode 1"); }));
+    EXPECT_EQ(log.TakeErrors(), "the editor's manifest has no chapter 3 in episode 1\n");
+    EXPECT_FALSE(Thread());
+
+    Send(Json::Map({{"cmd_", "LoadManifestBase64"}, {"manifest", EditorInteractManager::ToBase64("<manifest")}}));
+    EXPECT_THROW(Send(Json::Map({{"cmd_", "Start"}})), Error);
 }
 
 }  // namespace
