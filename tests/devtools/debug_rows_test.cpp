@@ -1,13 +1,22 @@
 #include "devtools/debug/debug_rows.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include "devtools/debug/debug_dialogs.h"
+#include "devtools/debug/in_game_debug_ui.h"
+#include "devtools/debug/in_game_settings_debug_ui.h"
 
 #include "lobby/settings/setting_item.h"
 #include "platform/scene/world.h"
+#include "platform/widgets/layout_group.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
 #include "support/runtime_test.h"
+#include "ui/elements/ksui_kinds.h"
 #include "ui/hosts/global_scene_manager.h"
+#include "ui/templates/template_manager.h"
 
 namespace quillora::test {
 namespace {
@@ -49,6 +58,52 @@ TEST_F(DebugRowList, AToggleRowStartsSilentlyThenTellsEveryChangeAndEveryTap) {
     RunFrames(1);
     EXPECT_FALSE(row);
     EXPECT_TRUE(rows.Objects().empty());
+}
+
+TEST_F(DebugRowList, EveryDeveloperTemplateBuildsWithItsParts) {
+    struct Case {
+        const char* path;
+        std::function<bool(Object&)> parts;
+    };
+    const std::vector<Case> cases = {
+        {"Prefabs/Game/EngineV1/InGameDebugUI",
+         [](Object& root) {
+             const Handle<devtools::InGameDebugUI> overlay = root.GetComponent<devtools::InGameDebugUI>();
+             return overlay && overlay->details;
+         }},
+        {"Prefabs/Game/EngineV1/InGameSettingsDebugUI",
+         [](Object& root) {
+             const Handle<devtools::InGameSettingsDebugUI> menu = root.GetComponent<devtools::InGameSettingsDebugUI>();
+             menu->Remap();
+             return menu->m_Content && menu->m_BtnClose;
+         }},
+        {"Prefabs/Modals/ModalDebug",
+         [](Object& root) {
+             const Handle<devtools::ModalDebug> dialog = root.GetComponent<devtools::ModalDebug>();
+             return dialog && dialog->m_Content;
+         }},
+        {"Prefabs/Modals/ModalCommandList",
+         [](Object& root) {
+             const Handle<devtools::ModalCommandList> list = root.GetComponent<devtools::ModalCommandList>();
+             return list && list->m_Content && list->m_Content->GetComponent<VerticalLayoutGroup>();
+         }},
+        {"Prefabs/Headers/DebugSettingPageHeader",
+         [](Object& root) {
+             const Handle<devtools::DebugSettingPageHeader> header = root.GetComponent<devtools::DebugSettingPageHeader>();
+             return header && header->AssetItem && root.Find("BtnBack");
+         }},
+        {"Prefabs/Screens/SettingsDebugScreen",
+         [](Object& root) {
+             const Handle<ui::KSUIWindow> screen = root.GetComponent<ui::KSUIWindow>();
+             return screen && screen->header;
+         }},
+    };
+    for (const Case& c : cases) {
+        const Handle<Object> root = ui::TemplateManager::LoadTemplate(c.path, content);
+        ASSERT_TRUE(root) << c.path;
+        EXPECT_TRUE(c.parts(*root)) << c.path;
+    }
+    EXPECT_EQ(log.TakeErrors(), "");
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ void InGameDebugUI::OnLateUpdate() {
 
 void InGameDebugUI::Refresh() {
     const std::shared_ptr<episode::UserSaveData> save = LoadedSave();
-    if (save && (episodeId != save->EpisodeId || chapterId != save->ChapterId)) {
-        StartRoutine(CalcAssetsSize());
+    // One measurement at a time: those that would start while one waits for the thread would find the same.
+    if (save && (episodeId != save->EpisodeId || chapterId != save->ChapterId) && !m_sizing.IsRunning()) {
+        m_sizing = StartRoutine(CalcAssetsSize());
     }
     if (!details) {
         return;

@@ -41,6 +41,9 @@ protected:
     void OnUpdate() override;
     /// Once a frame while shown, after the story has moved on.
     void OnLateUpdate() override;
+
+private:
+    RoutineHandle m_sizing;
 };
 
 }  // namespace quillora::devtools
