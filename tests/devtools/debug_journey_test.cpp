@@ -40,7 +40,7 @@ protected:
 
     static void ClickRow(const Handle<Object>& row) { ClickAt(*ScreenCenterOf(*row)); }
 
-    /// Confirms an amount in the input dialog that a grant row opened.
+    /// Confirms a number in the input dialog that a row opened.
     void ConfirmAmount(const std::string& amount) const {
         ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); })) << "no amount asked";
         app.RunSeconds(0.5);
@@ -112,6 +112,13 @@ TEST_F(DebugJourney, TheMenuSwitchesTheOverlayGrantsInTheStoryAndPlaysOnByItself
     ASSERT_TRUE(app.RunUntil([&] { return !menu; }));
     menu = open();
     EXPECT_FALSE(menu->ItemObjList()[2]->GetComponentInChildren<Toggle>()->IsOn());
+
+    // "JUMP TO" asks for a command over the menu, which comes back once the question is answered.
+    ClickRow(menu->ItemObjList()[0]);
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("m_message") == "Please input command id"; }));
+    ConfirmAmount("2");
+    ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("m_inputField") && menu->Owner().IsActive(); }));
+    app.RunSeconds(0.5);
 
     // "MORE OPTIONS" opens the debug dialog in the story; its ticket grant asks in the story's own input dialog,
     // which shows no message, and reaches the server with asset 7.

@@ -7,7 +7,6 @@
 #include "devtools/debug/debug_dialogs.h"
 #include "devtools/debug/in_game_debug_ui.h"
 #include "devtools/debug/in_game_settings_debug_ui.h"
-
 #include "lobby/settings/setting_item.h"
 #include "platform/scene/world.h"
 #include "platform/widgets/layout_group.h"
@@ -89,7 +88,8 @@ TEST_F(DebugRowList, EveryDeveloperTemplateBuildsWithItsParts) {
          }},
         {"Prefabs/Headers/DebugSettingPageHeader",
          [](Object& root) {
-             const Handle<devtools::DebugSettingPageHeader> header = root.GetComponent<devtools::DebugSettingPageHeader>();
+             const Handle<devtools::DebugSettingPageHeader> header =
+                 root.GetComponent<devtools::DebugSettingPageHeader>();
              return header && header->AssetItem && root.Find("BtnBack");
          }},
         {"Prefabs/Screens/SettingsDebugScreen",
