@@ -5,6 +5,9 @@
 #include "commerce/ads/ad_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/dialogs/season_dialog.h"
+#include "episode/game_manager.h"
+#include "episode/saves/save_files.h"
 #include "foundation/time_util.h"
 #include "platform/device/window.h"
 #include "platform/scene/component_type.h"
@@ -86,13 +89,22 @@ void AppManager::OnApplicationPause(bool pauseStatus) {
     }
     if (pauseStatus) {
         resume = false;
-        // TODO(episode): in a game with a loaded save, mark it dirty and GameManager::UpdateRemoteUserData()
+        if (const Handle<episode::GameManager> game = episode::GameManager::Instance();
+            game && game->IsInGame() && game->LoadedSaveData) {
+            game->LoadedSaveData->SetDirty(true);
+            game->UpdateRemoteUserData();
+        }
         return;
     }
     if (!resume || !IsNeedLoginRequest()) {
         return;
     }
-    // TODO(episode): in a game (GameManager::m_isInGame), ApiManager::RequestLogin without callbacks
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance(); game && game->IsInGame()) {
+        if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
+            api->RequestLogin();
+        }
+        return;
+    }
     if (const Handle<ui::GlobalSceneManager> scenes = ui::GlobalSceneManager::Instance();
         scenes && scenes->IsMainScene()) {
         ui::GlobalSceneManager::ReloadLoginScene();
@@ -150,27 +162,60 @@ void AppManager::StartLastEpisode() {
     }
     Log::Info("Episode list: {}", drama->EpisodeList.size());
     if (drama->EpisodeList.size() == 1) {
-        // TODO(episode): GameManager::RequestGameStart(drama->DramaId, drama->EpisodeList.front()->EpisodeId, 1)
+        if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+            game->RequestGameStart(drama->DramaId, drama->EpisodeList.front()->EpisodeId,
+                                   episode::GameManager::DEFAULT_SAVE_SLOT);
+        }
         return;
     }
-    // TODO(episode): ModalSeason::Show(false, -1, true)
+    episode::ModalSeason::Show(false, -1, true);
 }
 
-void AppManager::StartEpisode(int dramaId, int /*episodeId*/) {
+void AppManager::StartEpisode(int dramaId, int episodeId) {
     const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
-    if (!master || !master->GetDramaMasterData(dramaId)) {
+    data::DramaMasterDataPtr drama = master ? master->GetDramaMasterData(dramaId) : nullptr;
+    if (!drama) {
         Log::Error("No drama has the id {}", dramaId);
         return;
     }
-    // TODO(episode): the save of slot 1 (GameManager::LoadSaveData); without one GoToMainScene, with one
-    // ApiManager::RequestEpisodeStart for its chapter and slot, then GameManager::StartGame(dmd, save), or home on a
-    // failure
-    GoToMainScene();
+    StartEpisode(std::move(drama), dramaId, episodeId);
+}
+
+void AppManager::StartEpisode(data::DramaMasterDataPtr dmd, int dramaId, int episodeId) {
+    constexpr std::int32_t slot = episode::GameManager::DEFAULT_SAVE_SLOT;
+    const std::shared_ptr<episode::UserSaveData> save = episode::SaveFiles::LoadSaveData(dramaId, episodeId, slot);
+    const Handle<api::ApiManager> api = api::ApiManager::Instance();
+    if (!save || !api) {
+        GoToMainScene();
+        return;
+    }
+    const Handle<AppManager> self(*this);
+    api->RequestEpisodeStart(
+        dramaId, episodeId, save->ChapterId, slot,
+        [self, dmd, dramaId, episodeId] {
+            const std::shared_ptr<episode::UserSaveData> started =
+                episode::SaveFiles::LoadSaveData(dramaId, episodeId, slot);
+            const Handle<episode::GameManager> game = episode::GameManager::Instance();
+            if (!started || !game) {
+                if (self) {
+                    self->GoToMainScene();
+                }
+                return;
+            }
+            game->StartGame(dmd, started);
+        },
+        [self] {
+            if (self) {
+                self->GoToMainScene();
+            }
+        });
 }
 
 void AppManager::GoToMainScene() {
     ui::GlobalSceneManager::LoadMainScene();
-    // TODO(episode): GameManager::SetOutGameFlg()
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->SetOutGameFlg();
+    }
 }
 
 }  // namespace quillora::app

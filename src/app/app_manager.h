@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "data/master/master_records.h"
 #include "foundation/scene_singleton.h"
 #include "platform/core/log.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -31,7 +32,9 @@ public:
     void OpenFirstScene();
     /// Plays the episode when the drama has exactly one, or else offers the seasons.
     void StartLastEpisode();
+    /// Resumes the save of slot 1 of the episode once the server agrees; without a save, or on a refusal, goes home.
     void StartEpisode(int dramaId, int episodeId);
+    void StartEpisode(data::DramaMasterDataPtr dmd, int dramaId, int episodeId);
     void GoToMainScene();
     bool IsNeedLoginRequest() const;
     void OnSceneLoaded(const std::string& sceneName) override;

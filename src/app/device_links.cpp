@@ -2,6 +2,7 @@
 #include "app/device_util.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
 #include "platform/device/link_opener.h"
 #include "platform/device/settings.h"
 #include "platform/net/url.h"
@@ -20,8 +21,8 @@ void Open(std::string_view url) {
 }
 
 bool IsForMaleAudience() {
-    // TODO(episode): the loaded drama's Sex is 2
-    return false;
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    return game && game->LoadedDramaData && game->LoadedDramaData->Sex == 2;
 }
 
 /// A setting, or its twin for the maker's other account.

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/application.h"
+#include "platform/core/log.h"
 #include "platform/device/main_loop.h"
 #include "platform/device/user_folders.h"
 
@@ -29,6 +30,13 @@ int main(int argc, char** argv) {
         ->excludes(server);
     commandLine.add_option("link", options.deepLink, "A deep link to follow")->type_name("");
     CLI11_PARSE(commandLine, argc, argv);
+    // QUILLORA_LOG=info or debug prints more than the warnings and errors.
+    if (const char* level = std::getenv("QUILLORA_LOG")) {
+        const std::string_view name = level;
+        if (name == "debug" || name == "info") {
+            Log::PrintFrom(name == "debug" ? LogKind::Debug : LogKind::Info);
+        }
+    }
 
     try {
         options.runtime.dataFolder = dataFolder.empty() ? UserDataFolder() : std::filesystem::absolute(dataFolder);

@@ -1,6 +1,8 @@
 #include "episode/game_manager.h"
 
 #include "api/api_manager.h"
+#include "app/standalone_config_asset.h"
+#include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "episode/assets/asset_plan.h"
 #include "episode/play/play_bridge.h"
@@ -8,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/world.h"
+#include "ui/templates/template_manager.h"
 
 namespace quillora::episode {
 namespace {
@@ -40,7 +43,14 @@ void GameManager::Init() {
     LoadedDramaData = nullptr;
     LoadedSaveData = nullptr;
     LoadedDramaSaveData = nullptr;
-    // TODO(ui): TemplateManager::ConfigureTemplates with the application identifier and the current language.
+    ConfigureTemplates();
+}
+
+void GameManager::ConfigureTemplates() {
+    const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
+    const data::LanguageMasterDataPtr language = master ? master->CurrentLanguage() : nullptr;
+    ui::TemplateManager::ConfigureTemplates(app::StandaloneConfigAsset::ApplicationIdentifier(),
+                                            language ? language->isoName.value_or("") : std::string());
 }
 
 Handle<Object> GameManager::Wrap() const {

@@ -56,6 +56,8 @@ public:
 
     // Set-up.
     void Init();
+    /// Points the templates at the drama's own looks and the current language.
+    static void ConfigureTemplates();
     /// Finds or makes the engine object under the play root.
     void LoadComponents();
     /// The play root of the story scene: the object "Wrap".

@@ -7,6 +7,7 @@
 #include "app/app_manager.h"
 #include "app/device_util.h"
 #include "app/standalone_config_asset.h"
+#include "commerce/services/apps_flyer_helper.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "platform/device/input.h"
@@ -226,7 +227,7 @@ void LoginScreen::RequestI18nMaster(Action onFinish) {
 
 void LoginScreen::OnLoginChainComplete() {
     const int required = MasterDataManager::Instance()->GetIntConstant(REQUIRED_FREE_SPACE, 1);
-    // TODO(commerce): the attribution bridge's login event, "af_login"
+    commerce::AppsFlyerHelper::SendLoginInit();
     const auto openFirstScene = [] { app::AppManager::Instance()->OpenFirstScene(); };
     if (app::DeviceUtil::GetAvailableSpace() >= required) {
         openFirstScene();

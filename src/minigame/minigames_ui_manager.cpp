@@ -2,6 +2,7 @@
 
 #include "content/audio/audio_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
 #include "minigame/slot_machine.h"
 #include "platform/animation/tween.h"
 #include "platform/core/error.h"
@@ -12,6 +13,7 @@
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
+#include "ui/dialogs/modal_message.h"
 #include "ui/elements/ksui_manager.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
@@ -98,9 +100,23 @@ Routine MinigamesUIManager::Exit() {
     m_leaving = true;
     RefreshBackButton();
     co_await FadeOut();
-    // TODO(episode): ask GameManager::RequestGameStart for the drama and episode of its loaded save, slot 1, and
-    // come back here only when that request fails or there is no loaded save.
-    Log::Error("There is no episode to return to from the minigame");
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (game && game->LoadedSaveData) {
+        // A start that goes ahead replaces this scene. One that the server refuses says so in a message, and once
+        // that is answered the player is given the minigame back.
+        const int messagesBefore = MessagesShown();
+        game->RequestGameStart(game->LoadedSaveData->DramaId, game->LoadedSaveData->EpisodeId,
+                               episode::GameManager::DEFAULT_SAVE_SLOT);
+        co_await Until([this, game, messagesBefore] {
+            return !game || game->IsInGame() ||
+                   (MessagesShown() > messagesBefore && !FindComponent<ui::ModalMessage>());
+        });
+        if (game && game->IsInGame()) {
+            co_return;
+        }
+    } else {
+        Log::Error("There is no episode to return to from the minigame");
+    }
     co_await FadeIn();
     m_leaving = false;
     RefreshBackButton();

@@ -12,6 +12,7 @@
 #include "minigame/slot_machine_slider.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/text.h"
@@ -34,6 +35,8 @@ constexpr float DIM_SECONDS = 0.25f;
 constexpr double WIN_SOUND_GAP = 0.5;
 constexpr double WIN_HOLD_SECONDS = 2.0;
 constexpr int RANDOM_POINTS_MAX = 15;
+/// The in-house ad after a claimed video bonus.
+constexpr const char* AD_PLACEMENT = "slot";
 
 /// The group of an icon named "icon_<group>_<n>", or nothing.
 std::optional<std::string> IconGroupOf(const std::string& name) {
@@ -238,10 +241,7 @@ Routine SlotMachine::Play(ResultType rType) {
             }
             co_await SuccessResult(IndexOf(icon));
             co_await PlayWinAnimation(icon);
-            // TODO(commerce): choose the bonus network ("tapjoy" exactly prefers it, else the engine's own ads), fall
-            // back to the first network with a video ready, and await GetAdBonus with it.
-            const std::optional<std::string> network;
-            if (network) {
+            if (const auto network = BonusNetwork(result.adNetwork)) {
                 co_await GetAdBonus(*network, result);
             } else {
                 ShowGetPoint({});
@@ -397,7 +397,27 @@ Routine SlotMachine::PlayFailAnimation() {
     }
 }
 
-Routine SlotMachine::GetAdBonus(std::string media, PlayResult result) {
+std::optional<commerce::AdManager::MEDIATION> SlotMachine::BonusNetwork(const std::string& adNetwork) {
+    using commerce::AdManager;
+    const Handle<AdManager> ads = AdManager::Instance();
+    if (!ads) {
+        return std::nullopt;
+    }
+    // The server's word is compared as it is: "Tapjoy" is not the offer-wall network.
+    const AdManager::MEDIATION preferred =
+        adNetwork == "tapjoy" ? AdManager::MEDIATION::TAPJOY : AdManager::MEDIATION::ENGINEADS;
+    if (ads->IsRewardedVideoAvailable(preferred)) {
+        return preferred;
+    }
+    for (const AdManager::MEDIATION media : AdManager::GetMediations()) {
+        if (ads->IsRewardedVideoAvailable(media)) {
+            return media;
+        }
+    }
+    return std::nullopt;
+}
+
+Routine SlotMachine::GetAdBonus(commerce::AdManager::MEDIATION media, PlayResult result) {
     auto isWaiting = std::make_shared<bool>(true);
     auto startVideo = std::make_shared<bool>(false);
     const std::string offer =
@@ -409,11 +429,35 @@ Routine SlotMachine::GetAdBonus(std::string media, PlayResult result) {
     if (!*startVideo) {
         co_return;
     }
-    // TODO(commerce): show the rewarded video on `media`; a success after more than MIN_VIDEO_SECONDS claims the
-    // bonus (RequestAdBonus, then the "slot" in-house ad), an earlier one shows NO_AD_ERROR_2, a failure NO_AD_ERROR;
-    // both of those announce the points.
-    (void)media;
-    ShowMessage("NO_AD_ERROR", Guard([this, isWaiting] { ShowGetPoint([isWaiting] { *isWaiting = false; }); }));
+    const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
+    if (!ads) {
+        ShowMessage("NO_AD_ERROR", Guard([this, isWaiting] { ShowGetPoint([isWaiting] { *isWaiting = false; }); }));
+        co_await Until([isWaiting] { return !*isWaiting; });
+        co_return;
+    }
+    const double started = Clock::RealTime();
+    const auto done = [isWaiting] { *isWaiting = false; };
+    ads->ShowRewardedVideo(media, Guard([this, started, done] {
+                               if (Clock::RealTime() - started > MIN_VIDEO_SECONDS) {
+                                   // The in-house ad comes after the points have been announced, and the machine waits
+                                   // for it.
+                                   RequestAdBonus([done] {
+                                       if (const Handle<commerce::AdManager> ads = commerce::AdManager::Instance()) {
+                                           ads->ShowAdData(AD_PLACEMENT, done);
+                                       } else {
+                                           done();
+                                       }
+                                   });
+                               } else {
+                                   // A video closed this early was not watched.
+                                   ShowMessage("NO_AD_ERROR_2", Guard([this, done] { ShowGetPoint(done); }));
+                               }
+                           }),
+                           Guard([this, isWaiting, done] {
+                               if (*isWaiting) {
+                                   ShowMessage("NO_AD_ERROR", Guard([this, done] { ShowGetPoint(done); }));
+                               }
+                           }));
     co_await Until([isWaiting] { return !*isWaiting; });
 }
 
@@ -462,10 +506,17 @@ void SlotMachine::RequestAdBonus(Action cb) {
 
 Routine SlotMachine::PlayVideo() {
     Log::Info("Playing video");
-    // TODO(commerce): play an unrewarded video on the first network of the ad manager with one ready, logging
-    // "Video will play " and its position in the list.
+    const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
+    const std::vector<commerce::AdManager::MEDIATION> mediations = commerce::AdManager::GetMediations();
+    for (size_t i = 0; ads && i < mediations.size(); ++i) {
+        if (ads->IsRewardedVideoAvailable(mediations[i])) {
+            Log::Info("Video will play {}", i);
+            // This video earns nothing, so neither of its answers matters.
+            co_await ads->ShowRewardedVideoAsync(mediations[i], {}, {});
+            co_return;
+        }
+    }
     Log::Info("Not video available to play");
-    co_return;
 }
 
 TexturePtr SlotMachine::getIcon(const std::string& groupName) const {

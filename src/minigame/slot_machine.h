@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commerce/ads/ad_manager.h"
 #include "foundation/scene_singleton.h"
 #include "platform/core/task.h"
 #include "platform/media/sound/audio_clip.h"
@@ -65,7 +66,10 @@ public:
     Routine PlayWinAnimation(TexturePtr icon);
     Routine PlayFailAnimation();
     /// The video bonus offer after a win. `media` is the ad network that shows the video.
-    Routine GetAdBonus(std::string media, PlayResult result);
+    Routine GetAdBonus(commerce::AdManager::MEDIATION media, PlayResult result);
+    /// The network that offers the bonus video: the one the server names when its video is ready, else the first
+    /// ready one. None when no network has a video.
+    static std::optional<commerce::AdManager::MEDIATION> BonusNetwork(const std::string& adNetwork);
     /// Announces the points gained since the label was last set; `cb` runs after its OK, or at once.
     void ShowGetPoint(Action cb);
     /// Claims the video bonus. A failure that the user confirmed in an error dialog is tried again; one that came

@@ -92,6 +92,18 @@ TEST_F(FigureTest, IdlesWithABendingMesh) {
     EXPECT_GT(Count(leaning, TEAL), 1000);
 }
 
+TEST_F(FigureTest, ASlotsColourTransformMultipliesThenAddsItsOffset) {
+    AddPip("flash");
+    RunFrames(2);
+    const Bitmap flashed = Screenshot("canvas_pip_flash");
+    // Teal at half strength, then half of full red added and a little green taken away; the eyes keep their colour.
+    const Pixel body = At(flashed, {360, 400});
+    EXPECT_TRUE(Near(body, Pixel{0x8f, 0x1d, 0x45, 255}, 12))
+        << int(body.r) << " " << int(body.g) << " " << int(body.b);
+    EXPECT_EQ(Count(flashed, TEAL), 0);
+    EXPECT_TRUE(Near(Eyes(), DARK));
+}
+
 TEST_F(FigureTest, AnExpressionSwapsSlotsThroughTagsAndSurvivesTheNextAnimation) {
     AddPip("");
     RunFrames(2);

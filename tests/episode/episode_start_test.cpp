@@ -78,8 +78,9 @@ protected:
                                                                              .dataFolder = folder / "server",
                                                                              .clientSecret = SECRET,
                                                                              .recordRequests = true});
-        // The story scene bare, with no interface of its own: this host is the one the play talks to.
-        AddResource("Scenes/GameScene.xml", R"(<Scene><Object name="Wrap"/></Scene>)");
+        // The story scene with its stage but no interface of its own: this host is the one the play talks to.
+        AddResource("Scenes/GameScene.xml",
+                    R"(<Scene><Include template="Prefabs/Canvas/Stage"/><Object name="Wrap"/></Scene>)");
         StartApp();
     }
 
@@ -322,7 +323,7 @@ TEST_F(EpisodeStart, TheGameEndRestartsTheLastChapterWithAnEmptyStoryLog) {
     const Handle<ModalGameEnd> end = host->opened.back().As<ModalGameEnd>();
     ASSERT_TRUE(end);
     RunFrames(2);
-    EXPECT_FALSE(Shown(end, ModalGameEnd::BTN_SEASON_SELECT));
+    EXPECT_TRUE(Shown(end, ModalGameEnd::BTN_SEASON_SELECT)) << "the drama has two episodes";
     EXPECT_TRUE(Shown(end, ModalGameEnd::BTN_RESTART_CHP));
 
     // The chapter's backup holds the log of an earlier play; only this restart drops it.

@@ -2,13 +2,17 @@
 
 #include <gmock/gmock.h>
 
+#include "gameui/game_ui_manager.h"
+#include "platform/scene/world.h"
 #include "support/runtime_test.h"
+#include "ui/hosts/global_scene_manager.h"
 
 namespace quillora::episode::test {
 namespace {
 
 using quillora::test::RunFrames;
 using quillora::test::RunSeconds;
+using quillora::test::RunUntil;
 using testing::ElementsAre;
 using Status = engine::CommandThread::Status;
 
@@ -19,9 +23,14 @@ bgm(theme)
 
 class GameManagerTest : public quillora::test::RuntimeTest {
 protected:
+    /// The app's managers and the story scene with its interface, as a play has them.
     GameManagerTest() {
-        Object::Create("Wrap");
-        manager = Object::Create("GameManager").AddComponent<GameManager>();
+        EXPECT_TRUE(Shared<World>().LoadScene(ui::BASE_SCENE));
+        RunFrames(1);
+        ui::GlobalSceneManager::LoadGameScene();
+        EXPECT_TRUE(RunUntil([] { return gameui::GameUIManager::Instance() != nullptr; }));
+        gameui::GameUIManager::Instance()->LoadComponents();
+        manager = GameManager::Instance();
         RunFrames(1);
     }
 

@@ -50,17 +50,9 @@ GameUiTest::GameUiTest() {
 
 engine::CommandThread& GameUiTest::Play(std::string_view script) {
     if (!engine) {
-        Object& stage = Object::Create("Story");
-        stage.AddComponent<engine::SceneStateManager>();
-        stage.AddComponent<engine::CameraModule>();
-        stage.AddComponent<engine::BackgroundModule>();
-        stage.AddComponent<engine::CanvasModule>();
-        stage.AddComponent<engine::CharacterModule>();
-        stage.AddComponent<engine::CommonModule>();
-        stage.AddComponent<engine::SoundModule>();
-        stage.AddComponent<engine::SteamModule>();
-        stage.AddComponent<engine::UIModule>();
-        stage.AddComponent<engine::VideoModule>();
+        // The story scene carries the scene state and its modules; the engine goes under the play root.
+        const Handle<Object> wrap = FindObject("Wrap");
+        Object& stage = wrap ? Object::Create("engine", *wrap) : Object::Create("engine");
         engine = stage.AddComponent<engine::CommandEngine>();
         engine->SetPlay(play);
         Manager().ConnectEngine(*engine);

@@ -90,7 +90,7 @@ TEST_F(GameUiTest, AnUnknownOrderResumesTheTopDialogAndItsOverlay) {
     log->Owner().SetActive(false);
     Manager().HideModal(42);
     EXPECT_TRUE(log->Owner().IsActiveSelf());
-    const Handle<Object> uiCamera = FindComponent<Camera>()->Owner();
+    const Handle<Object> uiCamera = FindObject("UICamera");
     EXPECT_TRUE(uiCamera->GetComponent<ScreenOverlay>()->IsEnabled());
     EXPECT_TRUE(uiCamera->GetComponent<BlurEffect>()->IsEnabled());
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
 #include "lobby/menu/individual_screen.h"
 #include "lobby/sign_in_test.h"
 #include "platform/core/runtime.h"
@@ -143,6 +144,58 @@ TEST_F(HomeSettings, TheIntroPlaysWithSoundOnceARunAfterAPauseAndAKeySkipsIt) {
     ui::GlobalSceneManager::LoadMainScene();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
     EXPECT_FALSE(Screen().videoPlayer) << "the second visit has no intro";
+}
+
+TEST_F(HomeSettings, PlayStartsTheFirstEpisodeAndARefusedStartBringsTheMenuBack) {
+    OpenHome(0, "English");
+    app.Screenshot("home_menu_with_counters");
+    app.Server().Inject({.target = "050008", .httpStatus = 500});
+    app.Click("BtnPlay");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ok"); }, 30.0));
+    app.RunSeconds(0.4);
+    app.Click("ok");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
+    EXPECT_EQ(Sent("050008"), 1u);
+
+    app.RunSeconds(0.5);
+    app.Click("BtnPlay");
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    ASSERT_TRUE(app.RunUntil([&] { return game->IsInGame() && game->ActiveThread(); }, 30.0));
+    EXPECT_EQ(Sent("050008"), 2u);
+    EXPECT_EQ(game->CurrentEpisodeId(), 101);
+}
+
+TEST_F(HomeSettings, NewGameResetsTheFirstEpisodeOnTheServerAndThenStartsIt) {
+    OpenHome(0, "English");
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    // Without a save the question leads nowhere.
+    app.Click("BtnNewGame");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ok"); }));
+    app.RunSeconds(0.4);
+    app.Click("ok");
+    app.RunSeconds(1.0);
+    EXPECT_EQ(Sent("050006"), 0u);
+
+    // A played episode is reset first, then started from its beginning.
+    const std::int32_t drama = game->LoadedDramaData ? game->CurrentDramaId() : 1;
+    game->RequestGameStart(drama, 101, episode::GameManager::DEFAULT_SAVE_SLOT);
+    ASSERT_TRUE(app.RunUntil([&] { return game->IsInGame() && game->ActiveThread(); }, 30.0));
+    game->BackToHome();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnNewGame"); }));
+    app.RunSeconds(0.5);
+    app.Server().ClearRequests();
+    app.Click("BtnNewGame");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ok"); }));
+    app.RunSeconds(0.4);
+    EXPECT_EQ(app.TextOf("message"), "Start this episode over? Your progress in it will be lost.");
+    app.Click("ok");
+    ASSERT_TRUE(app.RunUntil([&] { return game->IsInGame(); }, 30.0));
+    const std::vector<server::Request> sent = app.Server().Requests();
+    const auto reset = std::ranges::find_if(sent, [](const auto& r) { return r.Matches("050006"); });
+    const auto start = std::ranges::find_if(sent, [](const auto& r) { return r.Matches("050008"); });
+    ASSERT_NE(reset, sent.end());
+    ASSERT_NE(start, sent.end());
+    EXPECT_LT(reset - sent.begin(), start - sent.begin());
 }
 
 }  // namespace

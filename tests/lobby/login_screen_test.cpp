@@ -4,6 +4,7 @@
 #include "data/user/user_data_manager.h"
 #include "lobby/sign_in_test.h"
 #include "platform/device/device_info.h"
+#include "platform/services/service_record.h"
 
 namespace quillora::test {
 namespace {
@@ -47,6 +48,14 @@ TEST_F(LoginScreenTest, ALoneLanguageIsChosenWithoutADialog) {
     EXPECT_EQ(Sent("010001"), 1u);
     EXPECT_EQ(data::UserDataManager::Instance()->UserStatus().LanguageId, 8);
     EXPECT_EQ(MasterDataManager::I18N("TERMS_TITLE"), "利用規約");
+    // The end of the chain tells the attribution service of the login, once.
+    std::vector<std::string> events;
+    for (const ServiceCall& call : Shared<ServiceRecord>().CallsTo("attribution")) {
+        if (call.name == "SendEvent") {
+            events.push_back(call.Arg("event"));
+        }
+    }
+    EXPECT_THAT(events, testing::ElementsAre("af_login"));
 }
 
 TEST_F(LoginScreenTest, AnEmptyLanguageListIsAFailureThatAsksAgain) {

@@ -15,6 +15,7 @@ void MinigameTest::SetUp() {
         .dramaFolder = ProgramFolder() / "sample",
         .dataFolder = serverFolder / "server",
         .clientSecret = Settings({ProgramFolder() / "resources/settings.json"}).GetString("client_secret"),
+        .recordRequests = true,
     });
     app.options.serverUrl = server->Url();
     app.Start();

@@ -56,8 +56,16 @@ TEST_F(SlotMachinePlay, AServerWinLandsThePrizeOnAllThreeReelsAndShowsTheRealPoi
     Tap();
     ASSERT_TRUE(app.RunUntil([] { return !Machine().vfxWin->Owner().IsActive(); }));
 
-    // With no video to offer, the points are announced, and the label follows only the OK.
-    ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("ok"); }));
+    // A video would double the prize; declined, the points are announced, and the label follows only the OK.
+    ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("cancel"); }));
+    app.RunSeconds(0.5);
+    EXPECT_THAT(app.Texts(), testing::Contains("Watch a short video to win 2 times the points?"));
+    app.Screenshot("minigame_bonus_offer");
+    app.Click("cancel");
+    ASSERT_TRUE(app.RunUntil([this] {
+        const std::vector<std::string> texts = app.Texts();
+        return std::ranges::find(texts, "You received 100 points!") != texts.end();
+    }));
     app.RunSeconds(0.5);
     EXPECT_THAT(app.Texts(), testing::Contains("You received 100 points!"));
     EXPECT_EQ(app.TextOf("lblPoints"), std::to_string(before));
@@ -97,7 +105,12 @@ TEST_F(SlotMachinePlay, AWinWhosePrizeHasNoIconsLandsOnTheFirstIcon) {
     ASSERT_TRUE(app.RunUntil([] { return Machine().vfxWin->Owner().IsActive(); }));
     app.RunSeconds(5.0);
     Tap();
-    ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("ok"); }));
+    // The bonus offer, declined, then the points.
+    ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("cancel"); }));
+    app.RunSeconds(0.4);
+    app.Click("cancel");
+    ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("ok") && !app.IsShown("cancel"); }));
+    app.RunSeconds(0.4);
     app.Click("ok");
     EXPECT_TRUE(app.RunUntil([this] { return BackShown(); }));
     EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());

@@ -91,13 +91,7 @@ protected:
 };
 
 TEST_F(CustomLooks, ATemplateAndAnEntryInTheResourceListChangeADialogsLook) {
-    ui::ModalMessage::Show("Plain", {}, {});
-    RunSeconds(0.5);
-    EXPECT_FALSE(FindShownControl("Ribbon"));
-    ClickControl("ok");
-    RunSeconds(0.5);
-
-    TemplateManager::ConfigureTemplates("com.quillora.lamp", "");
+    // The play manager points the templates at the custom looks when the app starts, and again at each play.
     ui::ModalMessage::Show("With a ribbon", {}, {});
     RunSeconds(0.5);
     Screenshot("modal_message_custom");

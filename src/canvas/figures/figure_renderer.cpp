@@ -6,6 +6,9 @@
 namespace quillora::canvas {
 namespace {
 
+/// What a slot's colour transform adds after its multipliers, from -1 to 1 in each channel.
+constexpr std::string_view COLOR_OFFSET = "_ColorOffset";
+
 Pixel ToPixel(Vec4 color) {
     return Pixel::FromColor({color.r, color.g, color.b, color.a});
 }
@@ -79,9 +82,27 @@ void FigureRenderer::Draw(DrawList& list) {
         if (run.look.page < 0 || page >= pages.size() || !pages[page] || run.indexCount == 0) {
             continue;
         }
-        const Paint paint{.texture = pages[page], .material = SharedMaterial(), .blend = ToBlend(run.look.blend)};
+        const MaterialPtr material = run.look.offset == Vec4(0.0f) ? SharedMaterial() : OffsetMaterial(run.look.offset);
+        const Paint paint{.texture = pages[page], .material = material, .blend = ToBlend(run.look.blend)};
         list.AddTriangles(paint, transform, m_vertices, std::span(m_indices).subspan(run.firstIndex, run.indexCount));
     }
+}
+
+MaterialPtr FigureRenderer::OffsetMaterial(Vec4 offset) {
+    if (m_offsetBase != SharedMaterial()) {
+        m_offsetMaterials.clear();
+        m_offsetBase = SharedMaterial();
+    }
+    for (const auto& [known, material] : m_offsetMaterials) {
+        if (known == offset) {
+            return material;
+        }
+    }
+    const MaterialPtr material =
+        m_offsetBase ? std::make_shared<Material>(*m_offsetBase) : Material::Create("UIDefault");
+    material->SetVector(COLOR_OFFSET, offset);
+    m_offsetMaterials.emplace_back(offset, material);
+    return material;
 }
 
 void DragonBonesFigure::Advance(float seconds) {

@@ -33,8 +33,14 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    /// The material for a run whose slots add a colour offset: a copy of the shared one that carries it.
+    MaterialPtr OffsetMaterial(Vec4 offset);
+
     std::unique_ptr<skeletal::Player> m_player;
     skeletal::TriangleList m_triangles;
+    /// Copies of the shared material by colour offset, made for the material they were copied from.
+    std::vector<std::pair<Vec4, MaterialPtr>> m_offsetMaterials;
+    MaterialPtr m_offsetBase;
     std::vector<Vertex> m_vertices;
     std::vector<std::uint16_t> m_indices;
 };

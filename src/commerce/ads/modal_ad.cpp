@@ -3,6 +3,7 @@
 #include "content/download/download_manager.h"
 #include "data/analytics/analytics_data.h"
 #include "foundation/extensions/objects.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/device/link_opener.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/component_type.h"
@@ -23,8 +24,12 @@ void ModalAd::Describe(ComponentType<ModalAd>& type) {
 REGISTER_COMPONENT(ModalAd, ui::KSUIModal);
 
 void ModalAd::Show(const data::AdData& ad, const std::string& at, Action cb) {
-    // TODO(gameui): when GameUIManager exists and IsModalActivated(typeid(ModalAd)) there, call cb and stop: the
-    // story shows one ad dialog at a time.
+    // The story shows one ad dialog at a time; the caller goes on as if this one had closed.
+    if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+        story && story->IsModalActivated(typeid(ModalAd))) {
+        CallIfSet(cb);
+        return;
+    }
     auto answered = std::make_shared<bool>(false);
     auto answer = [cb, answered] {
         if (!std::exchange(*answered, true)) {

@@ -181,9 +181,8 @@ REGISTER_COMPONENT(ModalTicketPrize, ui::KSUIModal);
 
 void ModalTicketPrize::ExecuteAfterOneFrame() {
     KSUIModal::ExecuteAfterOneFrame();
-    // TODO(shell): a public way to UIManager's canvas object; its scene names it "Canvas".
     const Handle<ui::UIManager> lobby = ui::UIManager::Instance();
-    if (const Handle<Object> canvas = lobby ? Child(lobby->Owner(), "Canvas") : nullptr) {
+    if (const Handle<Object> canvas = lobby ? lobby->CanvasRoot() : nullptr) {
         Object& self = Owner();
         self.SetParent(canvas);
         self.SetLocalScale(Vec3(1.0f));

@@ -9,8 +9,10 @@
 #include "commerce/store/purchase_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "foundation/extensions/widgets.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
@@ -71,8 +73,10 @@ Handle<ModalShop> ModalShop::Show(bool showHeader, bool canCloseAllModals, std::
     if (tab) {
         param.Set("tab", *tab);
     }
-    // TODO(gameui): while a story plays (GameManager::m_isInGame), open it in GameUIManager's modal layer.
-    if (!ui::UIManager::Instance()) {
+    // In a story the shop opens on the story's modal layer; ShowInStoryOrLobby chooses it then.
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    const bool inStory = game && game->IsInGame() && gameui::GameUIManager::Instance();
+    if (!inStory && !ui::UIManager::Instance()) {
         Log::Warning("ModalShop.Show: there is no lobby or story to open the shop in");
         return {};
     }

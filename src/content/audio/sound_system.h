@@ -12,6 +12,9 @@ namespace quillora::content {
 /// playing on it, or setting it, makes it.
 class SoundSystem : public Component {
 public:
+    /// The group that plays the background music.
+    static constexpr std::string_view MUSIC_GROUP = "BGM";
+
     Handle<SoundGroup> GetGroup(std::string_view name) const;
     Handle<SoundGroup> GetGroupAndCreateIfMissing(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/analytics/analytics_helper.h"
+#include "episode/game_manager.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 
@@ -83,7 +84,10 @@ void MetricsAnalyticsData::AddFields(Json& json) const {
 
 void MetricsAnalyticsData::PushData(std::string key, std::string value) {
     auto metric = std::make_shared<MetricsAnalyticsData>();
-    // TODO(episode): episode_id and chapter_id of GameManager::LoadedSaveData(), when a save is loaded
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance(); game && game->LoadedSaveData) {
+        metric->episode_id = game->LoadedSaveData->EpisodeId;
+        metric->chapter_id = game->LoadedSaveData->ChapterId;
+    }
     metric->key = std::move(key);
     metric->value = std::move(value);
     AnalyticsHelper::PushData(std::move(metric), true);

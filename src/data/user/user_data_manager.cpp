@@ -2,7 +2,10 @@
 
 #include "api/api_manager.h"
 #include "data/master/master_data_manager.h"
+#include "engine/state/scene_state.h"
+#include "episode/game_manager.h"
 #include "foundation/time_util.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/core/text.h"
 #include "platform/device/local_notifications.h"
 #include "platform/scene/component_type.h"
@@ -265,8 +268,12 @@ void UserDataManager::AnnounceEpisodeBonus(Action cb) {
     if (!params) {
         return;
     }
-    // TODO(gameui): GameUIManager::Instance()->ShowModal, the story's own host
-    if (!ui::GlobalSceneManager::ShowModal(ui::ModalName::MODAL_RUBY_PRIZE(), *params, {}, true)) {
+    // The chapter ends in the story, whose own host shows the prize; elsewhere wherever dialogs go.
+    const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+    const Handle<ui::KSUIBase> shown =
+        story ? story->ShowModal(ui::ModalName::MODAL_RUBY_PRIZE(), *params, {}, true)
+              : ui::GlobalSceneManager::ShowModal(ui::ModalName::MODAL_RUBY_PRIZE(), *params, {}, true);
+    if (!shown) {
         Log::Warning("The chapter bonus could not be shown");
         CallIfSet(cb);
     }
@@ -275,13 +282,27 @@ void UserDataManager::AnnounceEpisodeBonus(Action cb) {
 void UserDataManager::SetCharacterName(const std::string& newName) {
     UserLocal().DefaultName = newName;
     SaveUserLocalData();
-    // TODO(episode): the loaded drama save (GameManager::LoadedDramaSaveData) takes NickName = newName and IsDirty,
-    // and is written with GameManager::WriteData; then GameManager::UpdateRemoteUserData() uploads it
-    // TODO(engine): SceneStateManager::ReapplyState of the story's CommandEngine, so that shown lines take the name
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (!game) {
+        return;
+    }
+    if (game->LoadedDramaSaveData) {
+        game->LoadedDramaSaveData->NickName = newName;
+        game->LoadedDramaSaveData->SetDirty(true);
+        episode::SaveFiles::WriteData(*game->LoadedDramaSaveData);
+    }
+    game->UpdateRemoteUserData();
+    // The lines on the stage were written with the old name.
+    if (const Handle<engine::CommandEngine> engine = game->Engine()) {
+        engine::SceneStateManager::ReapplyState(engine);
+    }
 }
 
-void UserDataManager::SetEpisodeSaveDirty(bool /*isDirty*/) {
-    // TODO(episode): IsDirty of GameManager::LoadedDramaSaveData(), when one is loaded
+void UserDataManager::SetEpisodeSaveDirty(bool isDirty) {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (game && game->LoadedDramaSaveData) {
+        game->LoadedDramaSaveData->SetDirty(isDirty);
+    }
 }
 
 void UserDataManager::ActivateAllTimer() {

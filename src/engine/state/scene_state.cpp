@@ -5,6 +5,7 @@
 #include "engine/command_engine.h"
 #include "engine/modules/module_base.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_type.h"
 
 namespace quillora::engine {
 namespace {
@@ -22,6 +23,8 @@ SceneStates& Data() {
 }
 
 }  // namespace
+
+REGISTER_COMPONENT(SceneStateManager, Component);
 
 StateHolder::StateHolder(const StateHolder& other) : m_name(other.m_name) {
     *this = other;

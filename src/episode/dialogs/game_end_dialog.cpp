@@ -6,6 +6,7 @@
 #include "data/analytics/analytics_data.h"
 #include "data/master/master_data_manager.h"
 #include "episode/dialogs/chapter_dialogs.h"
+#include "episode/dialogs/season_dialog.h"
 #include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "platform/scene/component_type.h"
@@ -47,9 +48,11 @@ void ModalGameEnd::Init() {
         BtnRestartAll->onClick.Connect(*this, [this] { RestartEpisode(); });
     }
     if (BtnSeasonSelect) {
-        // TODO(episode): shown when the drama has more than one episode, opening ModalSeason::Show(close button,
-        // no current season, no autoload) once the season picker exists.
-        BtnSeasonSelect->Owner().SetActive(false);
+        const Handle<GameManager> manager = GameManager::Instance();
+        const bool manyEpisodes =
+            manager && manager->LoadedDramaData && manager->LoadedDramaData->EpisodeList.size() > 1;
+        BtnSeasonSelect->Owner().SetActive(manyEpisodes);
+        BtnSeasonSelect->onClick.Connect(*this, [] { ModalSeason::Show(true, -1, false); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/user/user_data_manager.h"
 #include "engine/script/commands.h"
 #include "episode/game_manager.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/core/text.h"
 
 namespace quillora::episode {
@@ -19,17 +20,23 @@ float Position(float value, float from, float to) {
     return std::clamp((value - from) / (to - from), 0.0f, 1.0f);
 }
 
+void Tell(Signal<> gameui::GameUIManager::*event) {
+    if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance()) {
+        ((*story).*event).Emit();
+    }
+}
+
 }  // namespace
 
 void GameManager::Auto() {
-    // TODO(gameui): GameUIManager::OnDramaAccelerate, when the interface exists.
+    Tell(&gameui::GameUIManager::OnDramaAccelerate);
     if (m_activeThread) {
         m_activeThread->StartAutoDebug();
     }
 }
 
 void GameManager::AutoNormal() {
-    // TODO(gameui): GameUIManager::OnDramaAccelerate, when the interface exists.
+    Tell(&gameui::GameUIManager::OnDramaAccelerate);
     if (m_activeThread) {
         m_activeThread->StartAuto(AutoModeWaitPerChar, AutoModeWaitMin);
     }
@@ -39,7 +46,7 @@ void GameManager::AutoStop() {
     if (m_activeThread) {
         m_activeThread->StopAuto();
     }
-    // TODO(gameui): GameUIManager::OnDramaAccelerateStops, when the interface exists.
+    Tell(&gameui::GameUIManager::OnDramaAccelerateStops);
 }
 
 bool GameManager::isOnAuto() const {

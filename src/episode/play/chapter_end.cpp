@@ -5,6 +5,7 @@
 #include "data/master/constants.h"
 #include "data/master/master_data_manager.h"
 #include "episode/dialogs/game_end_dialog.h"
+#include "episode/dialogs/review_dialog.h"
 #include "episode/game_manager.h"
 #include "platform/core/log.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -126,7 +127,13 @@ void GameManager::OpenChapterDialog() {
 }
 
 void GameManager::OpenGameEnd() {
-    // TODO(episode): the review prompt first when it is due (ModalReview::IsOpenPopup), its closing opening this.
+    // The review prompt comes first when it is due, and its closing leads on; a prompt that cannot open must not
+    // keep the player from the episode's end.
+    if (ModalReview::IsOpenPopup() &&
+        ui::GlobalSceneManager::ShowModal(ui::ModalName::MODAL_REVIEW(), {},
+                                          [](const ui::Params&) { ModalGameEnd::Show(); })) {
+        return;
+    }
     ModalGameEnd::Show();
 }
 

@@ -5,6 +5,8 @@
 #include "api/api_manager.h"
 #include "app/device_util.h"
 #include "app/standalone_config_asset.h"
+#include "canvas/runtime/canvas_manager.h"
+#include "commerce/ads/ad_manager.h"
 #include "content/download/download_manager.h"
 #include "content/resources/resources_provider.h"
 #include "data/analytics/analytics_data.h"
@@ -14,6 +16,10 @@
 #include "episode/assets/asset_plan.h"
 #include "episode/game_manager.h"
 #include "episode/manifest/manifest_cache.h"
+#include "gameui/game_ui_manager.h"
+#include "gameui/screens/fade_screen_ui.h"
+#include "gameui/screens/loading_ui.h"
+#include "gameui/text/game_text_ui.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
@@ -23,7 +29,7 @@ namespace quillora::episode {
 namespace {
 
 constexpr int ASSET_RETRY = 3;
-constexpr double FADE_SECONDS = 0.5;
+constexpr float FADE_SECONDS = 0.5f;
 constexpr const char* DOWNLOAD_FAILED_MESSAGE = "DOWNLOAD_FAILED_MESSAGE";
 constexpr const char* NOT_ENOUGH_AVAILABLE_SPACE = "NOT_ENOUGH_AVAILABLE_SPACE";
 
@@ -32,6 +38,21 @@ struct Outcome {
     bool done = false;
     bool ok = false;
 };
+
+/// The loading window of the story's interface, when there is one.
+Handle<gameui::LoadingUI> StoryLoading() {
+    const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+    return story ? story->Loading : Handle<gameui::LoadingUI>();
+}
+
+/// The in-game interface's message dialog while it exists, else the lobby's.
+void ShowMessage(const std::string& message, Action cbOk, Action cbClose = {}) {
+    if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance()) {
+        story->ShowMessageModal(message, "", std::move(cbOk), std::move(cbClose));
+        return;
+    }
+    ui::GlobalSceneManager::ShowMessageModal(message, "", std::move(cbOk), std::move(cbClose));
+}
 
 Task<bool> Await(std::function<void(std::function<void()>, std::function<void()>)> send) {
     auto outcome = std::make_shared<Outcome>();
@@ -55,8 +76,7 @@ Routine GameManager::DownloadAssetAndStart() {
             self->StartRoutine(self->DownloadAssetAndStart());
         }
     };
-    // TODO(gameui): GameUIManager::ShowMessageModal, the in-game interface's own dialog.
-    ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N(DOWNLOAD_FAILED_MESSAGE), "", retry, retry);
+    ShowMessage(data::MasterDataManager::I18N(DOWNLOAD_FAILED_MESSAGE), retry, retry);
 }
 
 Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
@@ -128,7 +148,10 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
         }
     }
 
-    // TODO(canvas): CanvasManager::Load(chapter->Canvas), failing the start when it reports false.
+    if (!canvas::CanvasManager::Load(chapter->Canvas)) {
+        Log::Error("{}: the chapter's canvas scene does not load", chapter->Canvas);
+        co_return false;
+    }
     const AssetManifest* script = m_manifest->GetAsset(chapter->Path);
     if (!script) {
         Log::Error("{}: the chapter's script is no asset of the manifest", chapter->Path);
@@ -221,7 +244,9 @@ Task<QuilloraManifest> GameManager::GetManifest() {
 
 Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetList,
                                                std::vector<AssetManifest> allOtherAssets) {
-    // TODO(gameui): LoadingUI::Progress(0).
+    if (const Handle<gameui::LoadingUI> loading = StoryLoading()) {
+        loading->Progress(0.0f);
+    }
     std::vector<std::string> hashList;
     for (const auto* list : {&assetList, &allOtherAssets}) {
         for (const AssetManifest& asset : *list) {
@@ -258,8 +283,7 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
     const AssetPlan::Downloads plan = AssetPlan::Choose(assetList, allOtherAssets, resources, limit, room);
     if (plan.lowSpace) {
         auto confirmed = std::make_shared<bool>(false);
-        ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N(NOT_ENOUGH_AVAILABLE_SPACE), "",
-                                                 [confirmed] { *confirmed = true; });
+        ShowMessage(data::MasterDataManager::I18N(NOT_ENOUGH_AVAILABLE_SPACE), [confirmed] { *confirmed = true; });
         co_await Until([confirmed] { return *confirmed; });
     }
 
@@ -273,6 +297,10 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
     if (!downloads) {
         co_return false;
     }
+    std::int64_t totalKb = 0;
+    for (const auto& record : plan.records) {
+        totalKb += record->Kb;
+    }
     for (const auto& record : plan.records) {
         const std::optional<Path> file = SaveFiles::ToDramaAssetPath(record->Hash, drama->PackageName);
         if (!file) {
@@ -283,11 +311,15 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
         const std::int32_t kb = record->Kb;
         downloads->DownloadAsset(
             record->Url, *file, {{"s3_encryption_key", record->EncryptionKey}, {"retry", ASSET_RETRY}},
-            [progress, kb] {
+            [progress, kb, totalKb] {
                 ++progress->done;
                 progress->doneKb += kb;
-                // TODO(gameui): LoadingUI::DataProgress(doneKb, totalKb) and Progress(doneKb / totalKb), the latter
-                // only when totalKb is above 0.
+                if (const Handle<gameui::LoadingUI> loading = StoryLoading()) {
+                    loading->DataProgress(static_cast<int>(progress->doneKb), static_cast<int>(totalKb));
+                    if (totalKb > 0) {
+                        loading->Progress(static_cast<float>(progress->doneKb) / static_cast<float>(totalKb));
+                    }
+                }
             },
             [progress] { progress->failed = true; });
     }
@@ -319,7 +351,13 @@ bool GameManager::StartGameV1(const std::string& text, const std::string& hash) 
     m_activeThread = child.AddComponent<engine::CommandThread>();
     m_activeThread->Init(m_engine, text, commandId);
     m_activeThread->Load(commandId);
-    // TODO(gameui): GameTextUI::useAsianFont for languages 7 and 8, without best fit; else best fit.
+    if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance(); story && story->GameText) {
+        const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
+        const std::vector<std::int32_t> noBestFit = data::Language::NoBestFitLangs();
+        const bool asian = user && std::ranges::find(noBestFit, user->UserStatus().LanguageId) != noBestFit.end();
+        story->GameText->SetUseAsianFont(asian);
+        story->GameText->SetUseBestFit(!asian);
+    }
     StartRoutine(FadeAnimation(m_activeThread));
     return true;
 }
@@ -332,38 +370,55 @@ void GameManager::DestroyActiveThread() {
 }
 
 Routine GameManager::FadeAnimation(Handle<engine::CommandThread> thread) {
-    // TODO(gameui): end at once without the interface's fade screen; hide the loading window and fade out to black
-    // (FadeScreenUI::FadeTask). Until then the launch keeps the fade's time.
-    co_await Seconds(FADE_SECONDS);
+    using Fade = gameui::FadeScreenUI;
+    const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+    if (!story || !story->FadeScreen) {
+        co_return;
+    }
+    if (story->Loading) {
+        story->Loading->Hide();
+    }
+    co_await story->FadeScreen->FadeTask(Fade::FADE_TYPE::OUT, FADE_SECONDS, Fade::FADE_COLOR::BLACK);
     float waited = 0.0f;
     while (thread && !thread->IsReadyToPlay() && waited <= maxFadeDuration) {
         co_await NextFrame();
         waited += Clock::DeltaTime();
     }
-    // TODO(gameui): fade in from black. A thread that is gone still gets its fade in, then nothing more.
-    co_await Seconds(FADE_SECONDS);
+    // A thread that is gone, with its play, still gets its fade in, then nothing more.
+    if (story && story->FadeScreen) {
+        co_await story->FadeScreen->FadeTask(Fade::FADE_TYPE::IN, FADE_SECONDS, Fade::FADE_COLOR::BLACK);
+    }
     if (!thread) {
         co_return;
     }
     auto adClosed = std::make_shared<bool>(false);
-    if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
-        data::UserLocalData& local = user->UserLocal();
-        if (local.IsPlayed) {
-            // TODO(commerce): AdManager::ShowAdData("start", closing sets adClosed).
+    const auto showAd = [adClosed](const std::string& placement) {
+        const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
+        if (!ads) {
+            *adClosed = true;
+            return;
+        }
+        ads->ShowAdData(placement, [adClosed] { *adClosed = true; });
+    };
+    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
+    if (!user) {
+        *adClosed = true;
+    } else if (data::UserLocalData& local = user->UserLocal(); local.IsPlayed) {
+        showAd("start");
+    } else {
+        if (PlayerName().empty()) {
             *adClosed = true;
         } else {
-            // TODO(commerce): without a player name no ad; else AdManager::ShowAdData("launch", closing sets adClosed).
-            *adClosed = true;
-            local.IsPlayed = true;
-            user->SaveUserLocalData();
+            showAd("launch");
         }
-    } else {
-        *adClosed = true;
+        local.IsPlayed = true;
+        user->SaveUserLocalData();
     }
     co_await Until([adClosed] { return *adClosed; });
     // A thread that became ready only after the wait above is run as soon as it is.
     co_await Until([thread] { return !thread || thread->IsReadyToPlay(); });
     if (thread) {
+        Log::Info("The chapter plays from command {}", LoadedSaveData ? LoadedSaveData->CommandId : 1);
         thread->Run();
     }
 }

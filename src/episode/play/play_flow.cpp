@@ -2,19 +2,26 @@
 
 #include "api/api_manager.h"
 #include "content/audio/audio_manager.h"
+#include "content/audio/sound_system.h"
 #include "content/cache/shared_sounds.h"
 #include "content/cache/shared_textures.h"
 #include "content/download/download_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "engine/state/scene_state.h"
 #include "episode/game_manager.h"
+#include "gameui/game_ui_manager.h"
+#include "gameui/screens/loading_ui.h"
 #include "platform/core/log.h"
+#include "platform/scene/world.h"
 #include "ui/hosts/global_scene_manager.h"
+#include "ui/hosts/ui_manager.h"
 
 namespace quillora::episode {
 namespace {
 
 constexpr float STOP_ALL_FADE = 0.5f;
+constexpr float MUSIC_STOP_FADE = 0.3f;
 
 }  // namespace
 
@@ -60,7 +67,9 @@ void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSa
         downloads->DestroyAllDownload();
     }
     SetInGameFlg(*save);
-    // TODO(ui): UIManager::Activate(false) when the lobby's interface exists.
+    if (const Handle<ui::UIManager> lobby = ui::UIManager::Instance()) {
+        lobby->Activate(false);
+    }
     const std::uint64_t play = ++m_playSerial;
     const Handle<GameManager> self(*this);
     ui::GlobalSceneManager::LoadGameScene([self, play, dmd, save] {
@@ -72,14 +81,25 @@ void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSa
 
 void GameManager::OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save) {
     content::DownloadManager::ClearCachedPool();
-    // TODO(gameui): GameUIManager::Activate(true).
+    const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+    if (story) {
+        story->Activate(true);
+    }
     InitAllObjects();
     Init();
     LoadedDramaData = std::move(dmd);
     LoadedSaveData = std::move(save);
     LoadedDramaSaveData = SaveFiles::LoadDramaSaveDataCreateIfMissing(LoadedDramaData->DramaId);
-    // TODO(gameui): GameUIManager::LoadComponents, then open its loading window.
+    if (story) {
+        story->LoadComponents();
+    }
     LoadComponents();
+    if (story && m_engine) {
+        story->ConnectEngine(*m_engine);
+    }
+    if (story && story->Loading) {
+        story->Loading->Open();
+    }
     StartRoutine(DownloadAssetAndStart());
     if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
         SetAutoSpeed(user->UserLocal().AutoDialogSpeed);
@@ -111,7 +131,9 @@ Routine GameManager::ResumeAt(int commandId) {
 }
 
 void GameManager::InitAllObjects() {
-    // TODO(engine): SceneStateManager::ResetState, ApplyState and Init.
+    engine::SceneStateManager::ResetState();
+    engine::SceneStateManager::ApplyState(m_engine);
+    engine::SceneStateManager::Init();
     content::AudioManager::StopAll(STOP_ALL_FADE);
     if (const Handle<Object> wrap = Wrap()) {
         for (const Handle<Object>& child : wrap->Children()) {
@@ -121,7 +143,12 @@ void GameManager::InitAllObjects() {
     m_activeThread = {};
     m_engine = {};
     m_manifest.reset();
-    // TODO(gameui): GameUIManager::Clear; TODO(ui): UIManager::ResumeActiveWindow.
+    if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance()) {
+        story->Clear();
+    }
+    if (const Handle<ui::UIManager> lobby = ui::UIManager::Instance()) {
+        lobby->ResumeActiveWindow();
+    }
     content::SharedTextures::ClearAll();
     content::SharedSounds::ClearAll();
 }
@@ -132,7 +159,9 @@ void GameManager::Stop() {
 }
 
 void GameManager::EndGame(Action onFinish) {
-    // TODO(content): the sound-manager package's music stop with a fade of 0.3 s.
+    if (const Handle<content::SoundSystem> sounds = FindComponent<content::SoundSystem>()) {
+        sounds->StopGroup(content::SoundSystem::MUSIC_GROUP, MUSIC_STOP_FADE);
+    }
     if (!LoadedSaveData || !LoadedDramaData ||
         !SaveFiles::ExistsSaveData(LoadedDramaData->DramaId, LoadedSaveData->EpisodeId, LoadedSaveData->SaveSlot)) {
         OnSavedGameAfterEnd(std::move(onFinish));
@@ -162,7 +191,9 @@ void GameManager::OnSavedGameAfterEnd(Action onFinish) {
     InitAllObjects();
     SetOutGameFlg();
     ++m_playSerial;
-    // TODO(gameui): GameUIManager::Activate(false).
+    if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance()) {
+        story->Activate(false);
+    }
     if (LoadedSaveData) {
         if (const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance()) {
             master->PutTopToQuillora(LoadedSaveData->DramaId);

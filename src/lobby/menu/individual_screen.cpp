@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "api/api_manager.h"
 #include "app/app_manager.h"
 #include "app/device_util.h"
 #include "app/standalone_config_asset.h"
+#include "commerce/shop/shop_header.h"
+#include "content/audio/audio_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
 #include "platform/core/error.h"
 #include "platform/core/runtime.h"
 #include "platform/device/input.h"
@@ -25,6 +29,7 @@
 #include "platform/widgets/input_field.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
+#include "ui/dialogs/modal_message.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/ui_manager.h"
 #include "ui/templates/template_manager.h"
@@ -201,10 +206,11 @@ void IndividualScreen::InputHandler() {
 
 void IndividualScreen::ScreenChange(const std::string& ScreenName) {
     DynamicUIBase::ScreenChange(ScreenName);
+    // The counters belong to the menu alone, whether or not the template has a sub-screen of that name.
     if (ScreenName == MAIN_MENU_SCREEN) {
-        // TODO(commerce): ShopHeader::Show(this screen, showTicketsHeader, showRubiesHeader, shopCanCloseAll)
+        commerce::ShopHeader::Show(Owner(), true, true, true);
     } else {
-        // TODO(commerce): ShopHeader::Close()
+        commerce::ShopHeader::Close();
     }
 }
 
@@ -215,8 +221,12 @@ void IndividualScreen::Remap() {
     }
     NickNameInput = FirstNamed<InputField>(*Template, "InpNickName");
     if (NickNameInput) {
-        // TODO(episode): GameManager::InGameName(), which is this name unless the save holds another
-        NickNameInput->SetValueWithoutNotify(data::UserDataManager::Instance()->UserLocal().DefaultName);
+        // Saving the settings stores this text, so it must start as the current name, not as empty: the drama's
+        // save holds it once a story has been played, and the player's default before.
+        const Handle<episode::GameManager> game = episode::GameManager::Instance();
+        NickNameInput->SetValueWithoutNotify(game && game->LoadedDramaSaveData
+                                                 ? game->InGameName()
+                                                 : data::UserDataManager::Instance()->UserLocal().DefaultName);
     }
     LangsDropDown = FirstNamed<Dropdown>(*Template, "CMBLangList");
     if (LangsDropDown) {
@@ -288,33 +298,23 @@ void IndividualScreen::SetOrientation(bool isPortrait) {
 
 void IndividualScreen::PlayBGM() {
     const std::string path = app::StandaloneConfigAsset::bgmMenu;
-    if (path.empty() || !UICamera) {
+    if (path.empty()) {
         return;
     }
-    // TODO(content): AudioManager::Play on the BGM group's channel "MainMenuBGM", looping, without a fade
     const AudioClipPtr clip = Resources::Load<AudioClip>(path);
     if (!clip) {
         Log::Warning("There is no menu music at {}", path);
         return;
     }
-    Object& channel =
-        UICamera->Find(MAIN_MENU_BGM) ? *UICamera->Find(MAIN_MENU_BGM) : Object::Create(MAIN_MENU_BGM, UICamera);
-    AudioSource& source = channel.GetOrAddComponent<AudioSource>();
-    source.SetOutputGroup("BGM");
-    source.SetLoop(true);
-    source.SetClip(clip);
-    source.Play();
+    content::AudioManager::Play(clip, MAIN_MENU_BGM, content::AudioManager::PlayMode::REPEAT,
+                                content::AudioManager::GroupType::BGM);
 }
 
 void IndividualScreen::ToggleBgm(bool isOn) {
-    const std::string path = app::StandaloneConfigAsset::bgmMenu;
-    const Handle<Object> channel = UICamera ? UICamera->Find(MAIN_MENU_BGM) : nullptr;
-    if (path.empty() || !channel) {
+    if (std::string_view(app::StandaloneConfigAsset::bgmMenu).empty()) {
         return;
     }
-    if (const Handle<AudioSource> source = channel->GetComponent<AudioSource>()) {
-        source->SetVolume(isOn ? 1.0f : 0.0f);
-    }
+    content::AudioManager::SetVolume(MAIN_MENU_BGM, content::AudioManager::GroupType::BGM, isOn ? 1.0f : 0.0f);
 }
 
 void IndividualScreen::OnOpenShop(ShopType type) {
@@ -332,10 +332,24 @@ void IndividualScreen::StartFirstEpisode() {
         ScreenFade(MAIN_MENU_SCREEN, true, {});
         return;
     }
-    // TODO(episode): GameManager::RequestGameStart(drama->DramaId, drama->EpisodeList.front()->EpisodeId, 1), whose
-    // failure fades "MainMenu" in again as below
-    Log::Warning("There is no play to start episode {}", drama->EpisodeList.front()->EpisodeId);
-    ScreenFade(MAIN_MENU_SCREEN, true, {});
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (!game) {
+        Log::Error("There is no play to start episode {}", drama->EpisodeList.front()->EpisodeId);
+        ScreenFade(MAIN_MENU_SCREEN, true, {});
+        return;
+    }
+    game->RequestGameStart(drama->DramaId, drama->EpisodeList.front()->EpisodeId,
+                           episode::GameManager::DEFAULT_SAVE_SLOT);
+    // A start that the server refuses tells it in a message and leaves this screen: the menu comes back once the
+    // message is answered. A start that goes ahead replaces this scene, and the task with it.
+    StartTask([this, game]() -> Routine {
+        co_await Until([game] { return !game || game->IsInGame() || FindComponent<ui::ModalMessage>(); });
+        if (!game || game->IsInGame()) {
+            co_return;
+        }
+        co_await Until([] { return !FindComponent<ui::ModalMessage>(); });
+        ScreenFade(MAIN_MENU_SCREEN, true, {});
+    });
 }
 
 void IndividualScreen::ContinueGame() {
@@ -352,11 +366,23 @@ void IndividualScreen::NewGame() {
 }
 
 void IndividualScreen::ResetEpisode(int episodeId) {
-    const Action confirmed = Guard([episodeId] {
+    const Action confirmed = Guard([this, episodeId] {
         Log::Info("emd.EpisodeId:{}", episodeId);
-        // TODO(episode): with a readable save of (drama, episodeId, slot 1) (GameManager::ExistsSaveData,
-        // LoadSaveData): overlay, ApiManager::RequestUserStoryReset(save), then Play() on success; without one nothing
-        // more happens
+        const data::DramaMasterDataPtr drama = AppDrama();
+        const std::int32_t slot = episode::GameManager::DEFAULT_SAVE_SLOT;
+        const std::shared_ptr<episode::UserSaveData> save =
+            drama && episode::SaveFiles::ExistsSaveData(drama->DramaId, episodeId, slot)
+                ? episode::SaveFiles::LoadSaveData(drama->DramaId, episodeId, slot)
+                : nullptr;
+        if (!save) {
+            return;
+        }
+        const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading(true);
+        api::ApiManager::Instance()->RequestUserStoryReset(*save, Guard([this, loading] {
+            ui::HideLoading(loading);
+            Play();
+        }),
+                                                           [loading] { ui::HideLoading(loading); });
     });
     // A cancel that does nothing, so that both buttons show.
     ui::UIManager::Instance()->ShowMessageModal(MasterDataManager::I18N(EPISODE_DATA_RESET), {}, confirmed, [] {});

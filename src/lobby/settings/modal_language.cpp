@@ -3,6 +3,8 @@
 #include "api/api_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/animation/tween.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
@@ -75,21 +77,29 @@ void ModalLanguageIndividual::Describe(ComponentType<ModalLanguageIndividual>& t
 REGISTER_COMPONENT(ModalLanguageIndividual, ui::KSUIModal);
 
 Handle<ModalLanguageIndividual> ModalLanguageIndividual::Show(Action onClose) {
-    // TODO(gameui): while a story is played (GameManager::m_isInGame), the story's modal layer and GameUIManager
-    const Handle<ui::UIManager> lobby = ui::UIManager::Instance();
-    if (!lobby) {
-        Log::Warning("There is no lobby to choose a language in");
+    // In a story the dialog goes on the story's own modal layer, else on the lobby's.
+    Handle<ui::ModalHost> host;
+    Handle<Object> layer;
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+    if (game && game->IsInGame() && story) {
+        host = story;
+        layer = story->ModalLayer();
+    } else if (const Handle<ui::UIManager> lobby = ui::UIManager::Instance()) {
+        host = lobby;
+        layer = lobby->ModalLayer();
+    }
+    if (!host) {
+        Log::Warning("There is no lobby or story to choose a language in");
         return {};
     }
-    // The lobby's modal layer, where its ModalHost puts every dialog.
-    const Handle<Object> instance =
-        ui::TemplateManager::LoadTemplate(TEMPLATE, lobby->Owner().Find("ModalCanvas/Modals"));
+    const Handle<Object> instance = ui::TemplateManager::LoadTemplate(TEMPLATE, layer);
     if (!instance) {
         return {};
     }
     ModalLanguageIndividual& dialog = instance->AddComponent<ModalLanguageIndividual>();
     dialog.onClose = std::move(onClose);
-    lobby->ShowModal(dialog, {}, {});
+    host->ShowModal(dialog, {}, {});
     return dialog;
 }
 

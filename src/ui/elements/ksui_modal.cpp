@@ -1,6 +1,7 @@
 #include "ui/elements/ksui_modal.h"
 
 #include "foundation/extensions/objects.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/world.h"
 #include "platform/widgets/canvas.h"
@@ -57,9 +58,15 @@ void KSUIModal::OnFinal() {
     Owner().SetLocalScale(_originalScale);
     // Every host hears the number and drops it only when it is its own, so the one below is shown again and under its
     // overlay before the callbacks run.
-    // TODO(gameui): GameUIManager first, as a ModalHost, once it exists
+    // The story's host goes first, as it stacks over the lobby's.
+    const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+    if (story) {
+        story->HideModal(Order);
+    }
     for (const Handle<ModalHost>& host : FindComponents<ModalHost>(Search::IncludeInactive)) {
-        host->HideModal(Order);
+        if (host.Get() != story.Get()) {
+            host->HideModal(Order);
+        }
     }
     // A callback that throws must not leave a dead dialog on the screen.
     CatchAndLog([this] { KSUIBase::OnFinal(); });

@@ -1,6 +1,8 @@
 #include "ui/hosts/global_scene_manager.h"
 
+#include "episode/game_manager.h"
 #include "foundation/screen_util.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/scene/component_type.h"
 #include "ui/hosts/ui_manager.h"
 
@@ -52,7 +54,7 @@ void GlobalSceneManager::LoadScene(const std::string& scene, Action executeOnLoa
 }
 
 void GlobalSceneManager::LoadMainScene(Action executeOnLoad) {
-    // TODO(episode): GameManager::FixPortrait()
+    episode::GameManager::FixPortrait();
     LoadScene(SceneName::MAIN_SCENE, std::move(executeOnLoad));
 }
 
@@ -147,7 +149,11 @@ GlobalSceneManager::HidingModalsOverride& GlobalSceneManager::overrideBackHiding
 }
 
 Handle<ModalHost> GlobalSceneManager::StackingHost() {
-    // TODO(gameui): GameUIManager::Instance() while GameManager is instantiated and m_isInGame
+    if (episode::GameManager::IsInstantiated() && episode::GameManager::Instance()->IsInGame()) {
+        if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance()) {
+            return story;
+        }
+    }
     return UIManager::IsInstantiated() ? UIManager::Instance() : nullptr;
 }
 

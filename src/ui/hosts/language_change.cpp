@@ -1,4 +1,6 @@
+#include "api/api_manager.h"
 #include "data/master/master_data_manager.h"
+#include "episode/game_manager.h"
 #include "ui/dialogs/modal_list.h"
 #include "ui/hosts/global_scene_manager.h"
 
@@ -16,14 +18,42 @@ void OnLanguageSelected(const std::vector<data::LanguageMasterDataPtr>& language
     if (master && master->CurrentLanguage() == picked) {
         return;
     }
-    // TODO(episode): GlobalSceneManager::ShowLoading(true); mark GameManager::LoadedSaveData dirty before the upload,
-    // as the pause handler does, so that the chapter's progress is sent; then GameManager::RequestSaveData(on success:
-    // the request below; on failure: HideLoading and stop, keeping the saves)
-    // TODO(api): ApiManager::RequestLanguageSelect(picked->LanguageId), and on its success: GameManager::SetOutGameFlg,
-    // GameManager::DeleteAllSaveData, HideLoading, then onChanged or else GlobalSceneManager::ReloadLoginScene; on its
-    // failure HideLoading with nothing changed
-    static_cast<void>(onChanged);
-    Log::Warning("Changing the language needs the server's client");
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    const Handle<api::ApiManager> api = api::ApiManager::Instance();
+    if (!game || !api) {
+        Log::Error("The language cannot change without the play and the server");
+        return;
+    }
+    const Handle<KSUIBase> loading = GlobalSceneManager::ShowLoading(true);
+    // Play only writes the save to the file; an upload sends what is marked, and the saves are deleted below.
+    if (game->LoadedSaveData) {
+        game->LoadedSaveData->SetDirty(true);
+    }
+    const std::int32_t languageId = picked->LanguageId;
+    game->RequestSaveData(
+        [loading, languageId, onChanged] {
+            const Handle<api::ApiManager> api = api::ApiManager::Instance();
+            if (!api) {
+                HideLoading(loading);
+                return;
+            }
+            api->RequestLanguageSelect(
+                languageId,
+                [loading, onChanged] {
+                    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+                        game->SetOutGameFlg();
+                    }
+                    episode::SaveFiles::DeleteAllSaveData();
+                    HideLoading(loading);
+                    if (onChanged) {
+                        onChanged();
+                    } else {
+                        GlobalSceneManager::ReloadLoginScene();
+                    }
+                },
+                [loading] { HideLoading(loading); });
+        },
+        [loading] { HideLoading(loading); });
 }
 
 }  // namespace

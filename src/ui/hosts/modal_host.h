@@ -53,6 +53,11 @@ public:
     /// Switches the whole interface on or off.
     virtual void Activate(bool value);
 
+    /// The parent of every dialog of this host.
+    Handle<Object> ModalLayer() const { return m_ModalObj; }
+    /// The root of what the dialogs cover, which takes no input while one is open.
+    Handle<Object> CanvasRoot() const { return m_CanvasObj; }
+
 protected:
     /// Sets a layer's alpha to 1 or 0 along with whether it can be used.
     static void EnableLayer(Object& layer, bool enabled);

@@ -1,6 +1,7 @@
 #include "ui/hosts/ui_manager.h"
 
 #include "app/standalone_config_asset.h"
+#include "episode/game_manager.h"
 #include "foundation/extensions/collections.h"
 #include "foundation/extensions/objects.h"
 #include "foundation/screen_util.h"
@@ -64,8 +65,7 @@ REGISTER_COMPONENT(UIManager, ModalHost);
 
 void UIManager::OnCreate() {
     // Started on its own, the lobby brings up the whole app from its first scene.
-    // TODO(episode): ask whether a GameManager exists, rather than the scene that carries it
-    if (!Shared<World>().FindScene(BASE_SCENE)) {
+    if (!episode::GameManager::Instance()) {
         Shared<World>().ReplaceScenes(BASE_SCENE);
         return;
     }
