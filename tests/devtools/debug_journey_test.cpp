@@ -153,8 +153,6 @@ TEST_F(DebugJourney, TheCommandListMarksTheCurrentCommandAndATapResumesThere) {
     const Handle<GameManager> game = GameManager::Instance();
     game->RequestGameStart(1, 101, GameManager::DEFAULT_SAVE_SLOT);
     ASSERT_TRUE(app.RunUntil([&] { return Thread() && Thread()->IsReadyToPlay(); }, 30.0));
-    // The play does not switch the story's interface on yet; here the test does it.
-    gameui::GameUIManager::Instance()->Activate(true);
     const Handle<InGameDebugUI> overlay = LoadOverlay();
     const int current = Thread()->CommandId();
     ASSERT_TRUE(app.RunUntil([&] { return overlay->size > 0; })) << "no downloaded file was counted";

@@ -138,11 +138,12 @@ protected:
         return titles;
     }
 
-    /// The downloads that the app has asked of the server so far.
+    /// The files that the app has downloaded from the server so far. The home screen fetches its drama's manifest by
+    /// itself, whenever it is ready, so that one is not counted.
     size_t Downloads() {
         size_t count = 0;
         for (const auto& request : app.Server().Requests()) {
-            count += request.resourceName.empty() ? 0 : 1;
+            count += request.resourceName.empty() || request.resourceName == "manifest.xml" ? 0 : 1;
         }
         return count;
     }

@@ -6,23 +6,13 @@
 #include "content/download/download_manager.h"
 #include "content/resources/resources_provider.h"
 #include "devtools/remote/local_server.h"
-#include "engine/modules/background_module.h"
-#include "engine/modules/camera_module.h"
-#include "engine/modules/canvas_module.h"
-#include "engine/modules/character_module.h"
-#include "engine/modules/small_modules.h"
-#include "engine/modules/sound_module.h"
-#include "engine/modules/ui_module.h"
-#include "engine/state/scene_state.h"
 #include "episode/game_manager.h"
 #include "gameui/game_ui_manager.h"
 #include "gameui/screens/loading_ui.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
-#include "platform/render/camera.h"
-#include "platform/scene/template.h"
-#include "platform/scene/world.h"
 #include "ui/hosts/global_scene_manager.h"
+#include "ui/hosts/ui_manager.h"
 
 namespace quillora::episode {
 namespace {
@@ -30,8 +20,6 @@ namespace {
 /// Editor plays belong to no drama of the server.
 constexpr std::int32_t EDITOR_DRAMA = 0;
 constexpr const char* EDITOR_PACKAGE = "Editor";
-constexpr const char* STAGE_TEMPLATE = "Prefabs/Canvas/Stage";
-constexpr std::string_view UI_CAMERA = "UICamera";
 
 /// A drama record of the manifest's package and episodes, each episode known only by its id.
 data::DramaMasterDataPtr DramaOf(const QuilloraManifest& manifest) {
@@ -44,37 +32,6 @@ data::DramaMasterDataPtr DramaOf(const QuilloraManifest& manifest) {
         drama->EpisodeList.push_back(std::move(record));
     }
     return drama;
-}
-
-/// The stage that a script plays on: the canvas with its cameras, and the scene state with its modules. The story
-/// scene may not carry them yet; what it has is kept.
-void EnsureStage() {
-    const Handle<Object> scene = Shared<World>().FindScene(ui::SceneName::GAME_SCENE);
-    if (!scene) {
-        return;
-    }
-    if (!canvas::CanvasManager::Instance()) {
-        Instantiate(STAGE_TEMPLATE, scene);
-        // The interface is drawn over the stage now, so its camera must not wipe it out.
-        for (const Handle<Camera>& camera : scene->GetComponentsInChildren<Camera>(Search::IncludeInactive)) {
-            if (camera->Owner().Name() == UI_CAMERA) {
-                camera->clear = false;
-            }
-        }
-    }
-    if (!engine::SceneStateManager::Instance()) {
-        Object& story = Object::Create("Story", scene);
-        story.AddComponent<engine::SceneStateManager>();
-        story.AddComponent<engine::CameraModule>();
-        story.AddComponent<engine::BackgroundModule>();
-        story.AddComponent<engine::CanvasModule>();
-        story.AddComponent<engine::CharacterModule>();
-        story.AddComponent<engine::CommonModule>();
-        story.AddComponent<engine::SoundModule>();
-        story.AddComponent<engine::SteamModule>();
-        story.AddComponent<engine::UIModule>();
-        story.AddComponent<engine::VideoModule>();
-    }
 }
 
 }  // namespace
@@ -166,6 +123,9 @@ void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSa
         downloads->DestroyAllDownload();
     }
     SetInGameFlg(*save);
+    if (const Handle<ui::UIManager> lobby = ui::UIManager::Instance()) {
+        lobby->Activate(false);
+    }
     const std::uint64_t play = ++m_playSerial;
     const Handle<GameManager> self(*this);
     ui::GlobalSceneManager::LoadGameScene([self, play, dmd, save, manifest, script, canvasURL] {
@@ -179,24 +139,26 @@ void GameManager::OnEditorSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_
                                       std::optional<std::string> manifest, std::optional<std::string> script,
                                       std::string canvasURL) {
     content::DownloadManager::ClearCachedPool();
+    const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+    if (story) {
+        story->Activate(true);
+    }
     InitAllObjects();
     Init();
     LoadedDramaData = std::move(dmd);
     LoadedSaveData = std::move(save);
     LoadedDramaSaveData = SaveFiles::LoadDramaSaveDataCreateIfMissing(LoadedDramaData->DramaId);
-    EnsureStage();
-    LoadComponents();
-    if (const Handle<gameui::GameUIManager> ui = gameui::GameUIManager::Instance()) {
-        ui->Activate(true);
+    if (story) {
         // A bare script gets only the text box and the fade screen.
         if (manifest) {
-            ui->LoadComponents();
+            story->LoadComponents();
         } else {
-            ui->LoadComponentsEditor();
+            story->LoadComponentsEditor();
         }
-        if (m_engine) {
-            ui->ConnectEngine(*m_engine);
-        }
+    }
+    LoadComponents();
+    if (story && m_engine) {
+        story->ConnectEngine(*m_engine);
     }
     if (manifest) {
         StartRoutine(StartInEditorMode(std::move(*manifest)));
@@ -210,7 +172,7 @@ void GameManager::OnEditorSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_
 }
 
 Routine GameManager::StartInEditorMode(std::string manifest) {
-    // A stage made for this play hears the script only from its first frame on.
+    // The story scene's modules hear the script only from their first frame on.
     co_await NextFrame();
     try {
         m_manifest = QuilloraManifest::Parse(manifest, "editor manifest");
