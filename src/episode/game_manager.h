@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/standalone_config_asset.h"
 #include "data/master/master_records.h"
 #include "engine/command_engine.h"
 #include "engine/command_thread.h"
@@ -53,6 +54,9 @@ public:
     /// The manifest of the current play, once it has been read.
     const QuilloraManifest* Manifest() const { return m_manifest ? &*m_manifest : nullptr; }
     void SetManifest(std::optional<QuilloraManifest> manifest) { m_manifest = std::move(manifest); }
+
+    /// The configuration of this build of the app, loaded on first use.
+    static const app::StandaloneConfigAsset& individualConfig() { return app::StandaloneConfigAsset::current(); }
 
     // Set-up.
     void Init();

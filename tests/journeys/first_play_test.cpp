@@ -44,7 +44,6 @@ TEST_F(FirstPlay, AColdStartDownloadsThePrologueBehindABarAndASecondStartPlaysIt
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
     app.RunSeconds(0.5);
     app.Screenshot("first_play_seasons");
-    app.Server().ClearRequests();
     app.Click("m_item");
 
     // The chapter's files come down behind the loading window, whose figures move.
@@ -57,7 +56,7 @@ TEST_F(FirstPlay, AColdStartDownloadsThePrologueBehindABarAndASecondStartPlaysIt
     }));
     EXPECT_GE(percentages.size(), 3u) << "the bar moved while the assets came";
     EXPECT_EQ(Sent("050008"), 1u);
-    EXPECT_EQ(Sent("020002"), 1u);
+    EXPECT_EQ(Sent("020002"), 2u) << "one for the pictures of the picker, one for the chapter's files";
 
     // The player keeps the offered name; then the first line is typed out over the stage.
     app.RunSeconds(0.5);
@@ -75,7 +74,7 @@ TEST_F(FirstPlay, AColdStartDownloadsThePrologueBehindABarAndASecondStartPlaysIt
     const std::optional<Path> cached = episode::SaveFiles::GetDramaManifestPath(drama->PackageName, descriptor->hash);
     ASSERT_TRUE(cached && std::filesystem::exists(*cached));
     EXPECT_EQ(ReadTextFile(*cached).find("<manifest"), std::string::npos);
-    // The store served it once, as it did each of the chapter's files.
+    // The store served it once, for the picker, and the play read it from the cache.
     EXPECT_EQ(Sent("/objects/" + descriptor->hash), 1u);
     EXPECT_GE(Sent("/objects/"), 6u);
 

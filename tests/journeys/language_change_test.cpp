@@ -4,6 +4,7 @@
 #include "commerce/shop/modal_shop.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "driver/story_steps.h"
 #include "episode/game_manager.h"
 #include "gameui/game_ui_manager.h"
 #include "lobby/settings/modal_language.h"
@@ -23,13 +24,9 @@ protected:
         ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
         ChooseLanguage(0, "English");
         ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
-        game = episode::GameManager::Instance();
         drama = data::MasterDataManager::Instance()->GetDramaMasterData(app.Server().Package());
-        ASSERT_TRUE(game && drama);
-        game->RequestGameStart(drama->DramaId, PROLOGUE, episode::GameManager::DEFAULT_SAVE_SLOT);
-        ASSERT_TRUE(app.RunUntil([&] { return game->IsInGame() && game->ActiveThread(); }, 30.0));
-        // Nothing shows the story's interface at a chapter's start yet, so the test does, as the start will.
-        gameui::GameUIManager::Instance()->Activate(true);
+        ASSERT_TRUE(drama);
+        game = PlayEpisode(app, PROLOGUE);
         // Two taps on, so that the position to upload is past the chapter's start.
         for (int tap = 0; tap < 2; ++tap) {
             app.RunSeconds(1.5);

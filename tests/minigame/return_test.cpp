@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "data/master/master_data_manager.h"
+#include "driver/story_steps.h"
 #include "episode/game_manager.h"
 #include "minigame/minigame_test.h"
 #include "platform/widgets/image.h"
@@ -19,11 +20,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        game = episode::GameManager::Instance();
-        const auto drama = data::MasterDataManager::Instance()->GetDramaMasterData(server->Package());
-        ASSERT_TRUE(game && drama);
-        game->RequestGameStart(drama->DramaId, PROLOGUE, episode::GameManager::DEFAULT_SAVE_SLOT);
-        ASSERT_TRUE(app.RunUntil([&] { return game->IsInGame() && game->ActiveThread(); }, 30.0));
+        game = PlayEpisode(app, PROLOGUE);
         ASSERT_FALSE(minigame::MinigamesUIManager::Instance()) << "the story took the minigame's place";
         app.RunSeconds(1.5);
         game->Next();

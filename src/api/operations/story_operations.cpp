@@ -2,13 +2,14 @@
 #include "api/api_manager.h"
 #include "api/messages/story_messages.h"
 #include "api/operations/headers.h"
+#include "content/audio/audio_manager.h"
 #include "data/user/user_data_manager.h"
 
 namespace quillora::api {
 namespace {
 
+/// The episode play, when there is one, merges the server's saves into the local files.
 void ApplySaves(const MsgPack& reply) {
-    // TODO(episode): GameManager provides the EpisodePlay that merges the saves.
     if (EpisodePlay* play = FindEpisodePlay()) {
         play->ResponseSaveData(reply);
     }
@@ -20,8 +21,7 @@ float DeviceVolumeRatio() {
 }
 
 float AppVolume() {
-    // TODO(gameui): AudioManager::GetVolume of the Master group, once the volume settings are applied to it.
-    return data::UserLocalData::MainVolume();
+    return content::AudioManager::GetVolume(content::AudioManager::GroupType::Master);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <thread>
-#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/device/window.h"
+#include "platform/render/render_system.h"
 
 namespace quillora::inline platform {
 
@@ -16,12 +16,14 @@ void RunMainLoop() {
 
     Runtime& runtime = Runtime::Current();
     const Window& window = Shared<Window>();
+    const RenderSystem& render = Shared<RenderSystem>();
     const auto started = steady_clock::now();
     auto due = started;
     bool first = true;
     while (!runtime.QuitRequested()) {
         runtime.Frame();
-        if (std::exchange(first, false)) {
+        if (first && render.FramesDrawn() > 0) {
+            first = false;
             Log::Info("The first frame is on the screen after {} ms",
                       duration_cast<milliseconds>(steady_clock::now() - started).count());
         }

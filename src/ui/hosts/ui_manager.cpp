@@ -81,8 +81,7 @@ void UIManager::OnStart() {
     for (const Handle<Object>& layer : {m_ModalObj, m_HeaderObj, m_windowObj, m_ScreenObj}) {
         ScreenUtil::ApplySafeArea(layer);
     }
-    // TODO(episode): read the configuration through GameManager::individualConfig
-    const app::StandaloneConfigAsset& config = app::StandaloneConfigAsset::current();
+    const app::StandaloneConfigAsset& config = episode::GameManager::individualConfig();
     for (const Handle<CanvasScaler>& scaler : Owner().GetComponentsInChildren<CanvasScaler>(Search::IncludeInactive)) {
         scaler->referenceResolution = config.defaultResolution;
         scaler->matchWidthOrHeight = config.isPortrait ? 1.0f : 0.0f;
