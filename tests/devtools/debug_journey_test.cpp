@@ -7,6 +7,7 @@
 #include "devtools/debug/in_game_settings_debug_ui.h"
 #include "devtools/devtools_journey.h"
 #include "engine/script/commands.h"
+#include "episode/dialogs/chapter_list_dialog.h"
 #include "lobby/menu/individual_screen.h"
 #include "platform/widgets/input_field.h"
 #include "platform/widgets/toggle.h"
@@ -136,6 +137,15 @@ TEST_F(DebugJourney, TheMenuSwitchesTheOverlayGrantsInTheStoryAndPlaysOnByItself
     ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("ModalLoading"); }));
     app.Click("BtnClose");
     ASSERT_TRUE(app.RunUntil([&] { return !FindComponent<ModalDebug>(); }));
+
+    // "CHAPTER CHANGE" opens the chapter list over the menu.
+    ASSERT_TRUE(app.RunUntil([&] { return menu && menu->Owner().IsActive(); }));
+    app.RunSeconds(0.5);
+    ClickRow(menu->ItemObjList()[6]);
+    ASSERT_TRUE(app.RunUntil([&] { return bool(FindComponent<episode::ModalChapterList>()); }));
+    app.RunSeconds(0.5);
+    app.Click("Close");
+    ASSERT_TRUE(app.RunUntil([&] { return !FindComponent<episode::ModalChapterList>(); }));
 
     // "AUTO" closes the menu and plays on by itself.
     ASSERT_TRUE(app.RunUntil([&] { return menu && menu->Owner().IsActive(); }));
