@@ -175,6 +175,35 @@ private:
     std::optional<QuilloraManifest> m_manifest;
     Orientation m_orientation = Orientation::Portrait;
     Action m_deviceRotateCB;
+
+    // Plays that begin outside the server's episode road: from the story editor, and from a local content server.
+    // They play under drama 0. Written in play/editor_starts.cpp.
+public:
+    /// The remote-play start; it does nothing in this app.
+    Routine StartOnLocalServer(std::string ipaddress, std::string langCode, int episode, int chapter, int commandID,
+                               int slot);
+    /// Fetches the chapter's assets from the local server and plays the manifest; false when a download failed.
+    /// Raises an Error for a manifest that does not parse.
+    Task<bool> DownloadFromLocalServer(std::string ipaddress, int episode, int chapter, int commandID,
+                                       std::string manifest, int slot);
+    /// Stores each asset in the package's folder under the name that the play reads; false when any failed.
+    Task<bool> DownloadAssetsFromLocalServer(std::string ipaddress, std::string packageName,
+                                             std::vector<AssetManifest> assets);
+    /// Plays a manifest text through the current resource provider. Raises an Error when it does not parse.
+    void StartWithManifest(const std::string& manifest, int episode, int chapter, int commandID, int slot);
+    /// Plays a bare script on the canvas of that name, or on the stage's canvas when the name is empty. Nothing
+    /// starts for an empty script or a canvas that does not read.
+    void StartWithScript(const std::string& script, const std::string& canvasURL, int commandID, int slot);
+    /// StartGame for a manifest or a script handed over whole: the story scene, then the matching start routine.
+    void StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
+                   std::optional<std::string> manifest, std::optional<std::string> script, std::string canvasURL = {});
+    Routine StartInEditorMode(std::string manifest);
+    Routine StartInEditorWithScript(std::string script, std::string hash);
+
+private:
+    void OnEditorSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
+                             std::optional<std::string> manifest, std::optional<std::string> script,
+                             std::string canvasURL);
 };
 
 }  // namespace quillora::episode

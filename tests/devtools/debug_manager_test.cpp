@@ -1,11 +1,11 @@
-#include "devtools/debug_manager.h"
+#include "devtools/debug/debug_manager.h"
 
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "content/storage/file_io_manager.h"
-#include "devtools/global_debug_ui.h"
+#include "devtools/debug/global_debug_ui.h"
 #include "platform/core/files.h"
 #include "support/runtime_test.h"
 

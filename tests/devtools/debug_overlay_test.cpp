@@ -1,4 +1,4 @@
-#include "devtools/debug_overlay.h"
+#include "devtools/debug/debug_overlay.h"
 
 #include <gtest/gtest.h>
 

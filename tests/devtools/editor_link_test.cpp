@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "content/resources/game_res_provider.h"
-#include "devtools/editor_interact_manager.h"
+#include "devtools/editor/editor_interact_manager.h"
+#include "devtools/editor/editor_res_provider.h"
 #include "engine/command_engine.h"
 #include "engine/modules/background_module.h"
 #include "engine/modules/camera_module.h"
@@ -11,6 +12,7 @@
 #include "engine/modules/sound_module.h"
 #include "engine/modules/ui_module.h"
 #include "engine/state/scene_state.h"
+#include "episode/game_manager.h"
 #include "platform/codec/json.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
@@ -23,7 +25,7 @@ namespace {
 using namespace engine;
 using devtools::EditorInteractManager;
 
-/// The editor link on a story scene with the scene-state manager, the stage modules and a play's engine.
+/// The editor link on a story scene with the scene-state manager, the stage modules and the play's engine.
 class EditorLink : public RuntimeTest {
 protected:
     EditorLink() {
@@ -38,13 +40,17 @@ protected:
         stage.AddComponent<SteamModule>();
         stage.AddComponent<UIModule>();
         stage.AddComponent<VideoModule>();
-        engine = stage.AddComponent<CommandEngine>();
+        Object::Create("Wrap");
+        game = Object::Create("GameManager").AddComponent<episode::GameManager>();
+        game->LoadComponents();
+        engine = game->Engine();
         link = Object::Create("EditorInteractManager").AddComponent<EditorInteractManager>();
         RunFrames(1);
     }
 
     std::optional<std::string> Send(const Json& message) { return link->InstantMessage(message.ToJson()); }
 
+    Handle<episode::GameManager> game;
     Handle<CommandEngine> engine;
     Handle<EditorInteractManager> link;
 };
@@ -136,14 +142,31 @@ TEST_F(EditorLink, ParsesAScriptResourceByUrl) {
     content::ResourcesProvider::SetProvider(std::make_shared<content::GameResProvider>());
     const std::optional<std::string> reply =
         Send(Json::Map({{"cmd_", "ParseScript"}, {"requestID", "u"}, {"url", file.string()}}));
-    content::ResourcesProvider::SetProvider(nullptr);
     ASSERT_TRUE(reply);
     EXPECT_EQ(Json::Parse(*reply).GetArray("result").size(), 2u);
+
+    // An "asset" counts only as a resource of the play's manifest; one that it lacks leaves no URL at all. The
+    // editor's provider reads the path itself, wherever the manifest would put the file.
+    content::ResourcesProvider::SetProvider(std::make_shared<devtools::EditorResProvider>());
+    const auto parsed = [&](const std::string& asset) {
+        const std::optional<std::string> answer = Send(
+            Json::Map({{"cmd_", "ParseScript"}, {"requestID", "a"}, {"asset", asset}, {"url", "scripts/none.txt"}}));
+        return answer ? Json::Parse(*answer) : Json();
+    };
+    EXPECT_EQ(parsed(file.string()).GetString("error"), "unable to read file") << "without a manifest";
+    game->SetManifest(
+        episode::QuilloraManifest::Parse(R"(<manifest><episodes><episode id="1"><assets><asset hash="h" path=")" +
+                                         file.string() + R"("/></assets></episode></episodes></manifest>)"));
+    EXPECT_EQ(parsed(file.string()).GetArray("result").size(), 2u);
+    EXPECT_EQ(parsed("scripts/other.txt").GetString("error"), "unable to read file");
+    content::ResourcesProvider::SetProvider(nullptr);
 }
 
 TEST_F(EditorLink, ListsTheAssetsOfAScriptAndItsCanvasOnce) {
     const Path canvasFile = folder.Root() / "scene.xml";
+    WriteFile(folder.Root() / "more.xml", R"(<canvas><node name="lamp"><image path="art/lamp.png"/></node></canvas>)");
     WriteFile(canvasFile, R"(<canvas w="720" h="1280">
+  <include path="more.xml"/>
   <layer name="middle" camera="character" influence="1"/>
   <node name="sign" layer="middle"><image path="art/sign.png" w="200" h="200"/></node>
   <node name="hall" layer="middle"><image path="art/hall.png" w="720" h="1280"/></node>
@@ -167,8 +190,9 @@ TEST_F(EditorLink, ListsTheAssetsOfAScriptAndItsCanvasOnce) {
     for (const Json& item : parsed.GetArray("result")) {
         assets.push_back(item.AsString());
     }
+    // The canvas's includes come after the nodes' resources, then the canvas itself.
     EXPECT_EQ(assets, (std::vector<std::string>{"v1", "rain", "intro.mp4", "art/sign.png", "art/hall.png",
-                                                canvasFile.string()}));
+                                                (folder.Root() / "more.xml").string(), canvasFile.string()}));
     EXPECT_EQ(missing, R"({ "requestID" : "g", "success" : false, "error" : "Canvas not found" })");
     EXPECT_EQ(Send(Json::Map({{"cmd_", "GetAssetsList"}, {"requestID", "g"}})),
               R"({ "requestID" : "g", "success" : false, "error" : "Invalid args" })");

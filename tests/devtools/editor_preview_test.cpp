@@ -1,4 +1,4 @@
-#include "devtools/editor_preview.h"
+#include "devtools/editor/editor_preview.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 
 #include "canvas/runtime/canvas_manager.h"
 #include "content/resources/resources_provider.h"
-#include "devtools/editor_interact_manager.h"
+#include "devtools/editor/editor_interact_manager.h"
 #include "engine/modules/background_module.h"
 #include "engine/modules/camera_module.h"
 #include "engine/modules/canvas_module.h"

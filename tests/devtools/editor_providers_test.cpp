@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "content/resources/asset_pack.h"
-#include "devtools/editor_interact_manager.h"
-#include "devtools/editor_res_provider.h"
+#include "devtools/editor/editor_interact_manager.h"
+#include "devtools/editor/editor_res_provider.h"
 #include "platform/codec/zip.h"
 #include "platform/core/files.h"
 #include "support/http_server.h"

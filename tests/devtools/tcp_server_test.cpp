@@ -1,4 +1,4 @@
-#include "devtools/tcp_server.h"
+#include "devtools/remote/tcp_server.h"
 
 #include <gtest/gtest.h>
 

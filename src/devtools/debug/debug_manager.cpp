@@ -1,4 +1,4 @@
-#include "devtools/debug_manager.h"
+#include "devtools/debug/debug_manager.h"
 
 #include <charconv>
 #include <filesystem>
@@ -7,10 +7,15 @@
 #include "api/api_manager.h"
 #include "content/storage/file_io_manager.h"
 #include "content/storage/file_util.h"
+#include "episode/game_manager.h"
+#include "gameui/game_ui_manager.h"
 #include "platform/core/runtime.h"
+#include "platform/device/settings.h"
 #include "platform/scene/component_type.h"
+#include "ui/dialogs/modal_input.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/ui_manager.h"
+#include "ui/templates/template_paths.h"
 
 namespace quillora::devtools {
 
@@ -19,6 +24,11 @@ void DebugManager::Describe(ComponentType<DebugManager>& type) {
         .Field("showDebugInfo", &DebugManager::showDebugInfo);
 }
 REGISTER_COMPONENT(DebugManager, Component);
+
+bool IsStoryPlaying() {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    return game && game->IsInGame();
+}
 
 bool DebugManager::IsDebugBuild() {
     return Runtime::Options().developmentBuild;
@@ -36,6 +46,17 @@ bool DebugManager::validateInt(const std::string& text) {
     return error == std::errc() && stop == end && !text.empty() && value > 0;
 }
 
+void DebugManager::OnCreate() {
+    if (RemoveIfDuplicate()) {
+        return;
+    }
+    // The user's settings file may ask for the overlay; only a development build shows it.
+    const Settings& settings = Shared<Settings>();
+    if (settings.Has(SHOW_DEBUG_INFO_SETTING)) {
+        showDebugInfo = settings.GetBool(SHOW_DEBUG_INFO_SETTING);
+    }
+}
+
 void DebugManager::OnEnable() {
     // The log of every thread passes by; nothing of it is kept.
     m_logSubscription = Log::Subscribe([](const LogEntry&) {});
@@ -45,7 +66,7 @@ void DebugManager::OnDisable() {
     m_logSubscription.reset();
 }
 
-Routine DebugManager::DeleteCache() {
+Routine DeleteCacheFiles() {
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading(true);
     const Path root = content::FileIOManager::TemporaryCachePath();
     // Only the app's own folder goes, and links in it are removed, never followed.
@@ -56,11 +77,11 @@ Routine DebugManager::DeleteCache() {
             Log::Warning("The cache {} was not deleted: {}", root.string(), error.message());
         }
     }
-    co_await Seconds(DELETE_CACHE_SECONDS);
+    co_await Seconds(DebugManager::DELETE_CACHE_SECONDS);
     ui::HideLoading(loading);
 }
 
-void DebugManager::Grant(const char* message, int assetId) {
+void AskAndGrant(const std::string& message, int assetId) {
     const auto confirm = [assetId](const std::string& text) {
         int amount = 0;
         const char* end = text.data() + text.size();
@@ -74,25 +95,22 @@ void DebugManager::Grant(const char* message, int assetId) {
                 assetId, amount, [loading] { ui::HideLoading(loading); }, [loading] { ui::HideLoading(loading); });
         }
     };
-    // TODO(episode): while a story plays, GameUIManager's ModalInput with only "cbOk" and "validateFunc".
+    if (IsStoryPlaying()) {
+        // The story's own input dialog, which shows no message.
+        if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance()) {
+            story->ShowModal<ui::ModalInput>(
+                ui::ModalName::MODAL_INPUT(),
+                {{"cbOk", ui::TextCallback(confirm)}, {"validateFunc", ui::TextPredicate(&DebugManager::validateInt)}},
+                {}, true);
+        }
+        return;
+    }
     if (const Handle<ui::UIManager> lobby = ui::UIManager::Instance()) {
         lobby->ShowInputModal(message, confirm, &DebugManager::validateInt, "", "");
     }
 }
 
-void DebugManager::AddRubies() {
-    Grant("付与するRuby数", 5);
-}
-
-void DebugManager::AddTickets() {
-    Grant("付与するTicket数", 7);
-}
-
-void DebugManager::AddPoint() {
-    Grant("付与するPoint数", 9);
-}
-
-void DebugManager::InitFlag() {
+void InitFlagOnServer() {
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading(true);
     if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
         api->RequestDebugInit(
@@ -104,11 +122,35 @@ void DebugManager::InitFlag() {
     }
 }
 
-void DebugManager::InitAsset() {
+void InitAssetsOnServer() {
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading(true);
     if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
         api->RequestDebugAssetInit([loading] { ui::HideLoading(loading); }, [loading] { ui::HideLoading(loading); });
     }
+}
+
+Routine DebugManager::DeleteCache() {
+    return DeleteCacheFiles();
+}
+
+void DebugManager::AddRubies() {
+    AskAndGrant("付与するRuby数", RUBY_ASSET_ID);
+}
+
+void DebugManager::AddTickets() {
+    AskAndGrant("付与するTicket数", TICKET_ASSET_ID);
+}
+
+void DebugManager::AddPoint() {
+    AskAndGrant("付与するPoint数", POINT_ASSET_ID);
+}
+
+void DebugManager::InitFlag() {
+    InitFlagOnServer();
+}
+
+void DebugManager::InitAsset() {
+    InitAssetsOnServer();
 }
 
 }  // namespace quillora::devtools

@@ -1,4 +1,4 @@
-#include "devtools/editor_res_provider.h"
+#include "devtools/editor/editor_res_provider.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "devtools/local_server.h"
+#include "devtools/remote/local_server.h"
 
 #include "content/download/download_manager.h"
 #include "content/resources/asset_paths.h"

@@ -1,8 +1,9 @@
-#include "devtools/tcp_server.h"
+#include "devtools/remote/tcp_server.h"
 
 #include <chrono>
 #include <condition_variable>
 
+#include "episode/game_manager.h"
 #include "platform/codec/json.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
@@ -144,9 +145,11 @@ void TCPServer::OnMessage(const std::string& message) {
         const int episode = json.GetInt32("epId", 1);
         const int chapter = json.GetInt32("chpId", 1);
         const int command = json.GetInt32("cmdIdx", 1);
-        // TODO(episode): GameManager::StartOnLocalServer(url, langCode, episode, chapter, command, 1), which does
-        // nothing in this app.
         Log::Debug("remote play {} {} {} {} {}", url, langCode, episode, chapter, command);
+        // Fire and forget: the start goes on, or not, on the play's own object.
+        if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+            game->StartTask(game->StartOnLocalServer(url, langCode, episode, chapter, command, 1));
+        }
     } catch (const std::exception& error) {
         Log::Error("Json parse error:{} Json:{}", error.what(), message);
     }

@@ -1,4 +1,4 @@
-#include "devtools/global_debug_ui.h"
+#include "devtools/debug/global_debug_ui.h"
 
 #include "api/api_manager.h"
 #include "platform/scene/component_type.h"

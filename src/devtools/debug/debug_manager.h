@@ -9,6 +9,19 @@
 
 namespace quillora::devtools {
 
+/// Whether a story plays now, so that a developer dialog opens in the story's own host.
+bool IsStoryPlaying();
+/// Shows the loading overlay, deletes the app's temporary cache and closes the overlay half a second later. Its
+/// owner must stay active meanwhile, though the overlay covers it: start it as a task.
+Routine DeleteCacheFiles();
+/// Asks an amount and grants it on the server with that asset id. While a story plays the story's input dialog asks,
+/// without a message.
+void AskAndGrant(const std::string& message, int assetId);
+/// Resets the account's flags on the server, then signs in again.
+void InitFlagOnServer();
+/// Resets the account's assets on the server.
+void InitAssetsOnServer();
+
 /// Answers whether this is a development build and whether the debug overlay is wanted, and offers the developer
 /// actions: delete the content cache, reset the account's flags or assets on the server, and grant rubies, tickets or
 /// points. The local-override hooks always answer that there is no override. A scene object; code never makes one.
@@ -17,8 +30,14 @@ public:
     static void Describe(ComponentType<DebugManager>& type);
 
     static constexpr const char* OverrideRoot = "LocalOverload";
+    /// The setting that switches the overlay on.
+    static constexpr const char* SHOW_DEBUG_INFO_SETTING = "show_debug_info";
     /// How long the cache deletion keeps its overlay up, in game time.
     static constexpr double DELETE_CACHE_SECONDS = 0.5;
+    // What the server grants for each kind.
+    static constexpr int RUBY_ASSET_ID = 5;
+    static constexpr int TICKET_ASSET_ID = 7;
+    static constexpr int POINT_ASSET_ID = 9;
 
     static bool IsDebugBuild();
     /// The overlay flag, honoured only in a development build.
@@ -36,8 +55,7 @@ public:
     bool IsOverridable(const std::string& /*packagename*/, const std::string& /*path*/) const { return false; }
     void RunOnLocalServer() {}
 
-    /// Shows the loading overlay, deletes the app's temporary cache and closes the overlay half a second later. The
-    /// caller starts it, on an owner that stays active.
+    /// DeleteCacheFiles.
     Routine DeleteCache();
     void AddRubies();
     void AddTickets();
@@ -53,12 +71,11 @@ public:
     bool showDebugInfo = false;
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void Grant(const char* message, int assetId);
-
     bool exportCurrentDrama = false;
     bool resourcesOverride = false;
     Log::Subscription m_logSubscription;

@@ -1,4 +1,4 @@
-#include "devtools/editor_preview.h"
+#include "devtools/editor/editor_preview.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "content/audio/audio_manager.h"
 #include "content/cache/shared_sounds.h"
 #include "content/cache/shared_textures.h"
-#include "devtools/editor_interact_manager.h"
+#include "devtools/editor/editor_interact_manager.h"
 #include "engine/script/command_parser.h"
 #include "engine/state/scene_state.h"
 #include "gameui/game_ui_manager.h"

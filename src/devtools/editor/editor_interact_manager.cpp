@@ -1,14 +1,16 @@
-#include "devtools/editor_interact_manager.h"
+#include "devtools/editor/editor_interact_manager.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include "api/network/network_manager.h"
 #include "canvas/scene/canvas_data.h"
 #include "content/resources/resources_provider.h"
-#include "devtools/editor_res_provider.h"
+#include "devtools/editor/editor_res_provider.h"
 #include "engine/command_engine.h"
 #include "engine/script/command_parser.h"
 #include "engine/state/scene_state.h"
+#include "episode/game_manager.h"
 #include "platform/codec/base64.h"
 #include "platform/codec/json.h"
 #include "platform/core/clock.h"
@@ -16,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/device/input.h"
+#include "platform/scene/component_type.h"
 
 namespace quillora::devtools {
 
@@ -48,8 +51,8 @@ EditorInteractManager::Value ToValue(const Json& json) {
 
 /// The engine of the current play.
 Handle<engine::CommandEngine> PlayEngine() {
-    // TODO(episode): the engine of GameManager's play, once the play manager exists.
-    return FindComponent<engine::CommandEngine>();
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    return game ? game->Engine() : Handle<engine::CommandEngine>();
 }
 
 void AddUnique(std::vector<std::string>& list, const std::string& text) {
@@ -59,6 +62,8 @@ void AddUnique(std::vector<std::string>& list, const std::string& text) {
 }
 
 }  // namespace
+
+REGISTER_COMPONENT(EditorInteractManager, Component);
 
 const EditorInteractManager::Value* EditorInteractManager::MessageObject::Find(std::string_view name) const {
     for (const auto& [key, value] : args) {
@@ -97,8 +102,10 @@ std::optional<std::string> EditorInteractManager::OnMessage(const MessageObject&
     std::string url = message.GetArg("url", "");
     const std::string asset = message.GetArg("asset", "");
     if (!asset.empty()) {
-        // TODO(episode): the asset of that path in the play's manifest; without a play it is never found.
-        url.clear();
+        // Only a resource of the current play's manifest counts; without a play it is never found.
+        const Handle<episode::GameManager> game = episode::GameManager::Instance();
+        const episode::QuilloraManifest* manifest = game ? game->Manifest() : nullptr;
+        url = manifest && manifest->GetAsset(asset) ? asset : std::string();
     }
     const std::string& cmd = message.cmd;
     if (cmd == "SetURLPrefix") {
@@ -148,7 +155,9 @@ std::optional<std::string> EditorInteractManager::OnMessage(const MessageObject&
         return std::nullopt;
     }
     if (cmd == "Auth") {
-        // TODO(devtools): NetworkManager's token request, with callbacks that do nothing.
+        if (const Handle<api::NetworkManager> network = api::NetworkManager::Instance()) {
+            network->OauthRequest([] {}, [] {});
+        }
         return std::nullopt;
     }
     if (cmd == "ParseScript") {
@@ -179,7 +188,9 @@ std::string EditorInteractManager::RequestResult(std::string_view id, std::strin
 }
 
 void EditorInteractManager::StopAllEditors() {
-    // TODO(episode): GameManager::Instance()->Stop().
+    if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+        game->Stop();
+    }
 }
 
 bool EditorInteractManager::ShiftButton() {
@@ -298,7 +309,9 @@ std::optional<std::string> EditorInteractManager::GetAssetsList(const MessageObj
             }
         }
     }
-    // TODO(devtools): the canvas's include paths go before the two URLs.
+    for (const std::string& include : canvas.includes) {
+        AddUnique(resources, include);
+    }
     AddUnique(resources, canvasURL);
     AddUnique(resources, message.GetArg("scriptURL", ""));
     Json list = Json::Array();
@@ -363,12 +376,16 @@ void EditorInteractManager::Start(const MessageObject& message) {
         if (message.GetArg("canvasURL", "").empty()) {
             return;
         }
-        // TODO(episode): GameManager::StartWithScript(script, canvasURL, "command", slot 1).
+        if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+            game->StartWithScript(script, message.GetArg("canvasURL", ""), message.GetArg("command", 0), 1);
+        }
         return;
     }
     if (!m_manifest.empty()) {
-        // TODO(episode): GameManager::StartWithManifest(m_manifest, "episode", "chapter", "command", slot 1).
-        (void)message.GetArg("episode", 1);
+        if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
+            game->StartWithManifest(m_manifest, message.GetArg("episode", 1), message.GetArg("chapter", 1),
+                                    message.GetArg("command", 0), 1);
+        }
     }
 }
 

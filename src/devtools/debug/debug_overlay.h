@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/local_server.h"
+#include "devtools/remote/local_server.h"
 #include "engine/script/commands.h"
 
 namespace quillora::devtools {
