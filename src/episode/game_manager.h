@@ -29,6 +29,8 @@ public:
     static constexpr std::int32_t DEFAULT_SAVE_SLOT = SaveFiles::DEFAULT_SAVE_SLOT;
     static constexpr std::int32_t TEMPORARY_SLOT = SaveFiles::TEMPORARY_SLOT;
     static constexpr int targetFrameRate = 60;
+    /// The package, and the script's hash, of a play that the story editor hands over.
+    static constexpr const char* EDITOR_PACKAGE = "Editor";
     /// The longest the screen stays black while a chapter is rebuilt.
     static constexpr float maxFadeDuration = 5.0f;
 
@@ -71,7 +73,12 @@ public:
     /// Asks the server for the episode and, when it agrees, plays the save it leaves.
     void RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot);
     /// Plays a save that the server has agreed to: the story scene, then the start routine.
-    void StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save);
+    void StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save) {
+        StartGame(std::move(dmd), std::move(save), std::nullopt, std::nullopt);
+    }
+    /// The same for a manifest or a script handed over whole, which then start in place of the downloads.
+    void StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
+                   std::optional<std::string> manifest, std::optional<std::string> script, std::string canvasURL = {});
     /// Rebuilds the current chapter up to a command, once its thread has stopped.
     void ResumeGame(int commandId);
     /// Clears what a chapter left on the stage, in the caches and under the play root.
@@ -158,7 +165,9 @@ private:
     void OpenEpisodeSelectionOrLeave();
     void OpenChapterDialog();
     void OpenGameEnd();
-    void OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save);
+    void OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
+                           std::optional<std::string> manifest, std::optional<std::string> script,
+                           std::string canvasURL);
     Routine ResumeAt(int commandId);
     Task<bool> PrepareAndLaunch(std::uint64_t play);
     Task<bool> DownloadAssetManifests(std::vector<AssetManifest> assetList, std::vector<AssetManifest> allOtherAssets);
@@ -194,16 +203,8 @@ public:
     /// Plays a bare script on the canvas of that name, or on the stage's canvas when the name is empty. Nothing
     /// starts for an empty script or a canvas that does not read.
     void StartWithScript(const std::string& script, const std::string& canvasURL, int commandID, int slot);
-    /// StartGame for a manifest or a script handed over whole: the story scene, then the matching start routine.
-    void StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
-                   std::optional<std::string> manifest, std::optional<std::string> script, std::string canvasURL = {});
     Routine StartInEditorMode(std::string manifest);
     Routine StartInEditorWithScript(std::string script, std::string hash);
-
-private:
-    void OnEditorSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
-                             std::optional<std::string> manifest, std::optional<std::string> script,
-                             std::string canvasURL);
 };
 
 }  // namespace quillora::episode

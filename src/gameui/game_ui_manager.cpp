@@ -19,6 +19,7 @@
 namespace quillora::gameui {
 namespace {
 
+using ui::ENGINE_V1_COMPONENT;
 using ui::ENGINE_V2_COMPONENT;
 using ui::GAME_COMPONENT;
 using ui::KSUIManager;
@@ -79,7 +80,9 @@ void GameUIManager::LoadComponents() {
             KSUIManager::InitBaseRoutine(hud);
         });
     }
-    // TODO(devtools): the debug overlay, ENGINE_V1_COMPONENT::IN_GAME_DEBUG_UI, once its class exists
+    if (!DebugOverlay) {
+        DebugOverlay = KSUIManager::LoadUIBase(ENGINE_V1_COMPONENT::IN_GAME_DEBUG_UI(), UIWrap);
+    }
     if (!Loading) {
         Loading = KSUIManager::LoadUIBase(ENGINE_V2_COMPONENT::LOADING_UI(), UIWrap).As<LoadingUI>();
     }

@@ -85,6 +85,8 @@ public:
     Handle<GameUI> GameUIRef;
     Handle<LoadingUI> Loading;
     Handle<FadeScreenUI> FadeScreen;
+    /// The developer's overlay; it hides itself unless a development build asks for debug information.
+    Handle<ui::KSUIBase> DebugOverlay;
 
     /// Raised when fast or paced automatic play starts, and when it stops.
     Signal<> OnDramaAccelerate;

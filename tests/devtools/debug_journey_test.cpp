@@ -114,13 +114,6 @@ TEST_F(DebugJourney, TheMenuSwitchesTheOverlayGrantsInTheStoryAndPlaysOnByItself
     menu = open();
     EXPECT_FALSE(menu->ItemObjList()[2]->GetComponentInChildren<Toggle>()->IsOn());
 
-    // "JUMP TO" asks for a command over the menu, which comes back once the question is answered.
-    ClickRow(menu->ItemObjList()[0]);
-    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("m_message") == "Please input command id"; }));
-    ConfirmAmount("2");
-    ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("m_inputField") && menu->Owner().IsActive(); }));
-    app.RunSeconds(0.5);
-
     // "MORE OPTIONS" opens the debug dialog in the story; its ticket grant asks in the story's own input dialog,
     // which shows no message, and reaches the server with asset 7.
     ClickRow(menu->ItemObjList()[8]);
@@ -194,6 +187,20 @@ TEST_F(DebugJourney, TheCommandListMarksTheCurrentCommandAndATapResumesThere) {
     ASSERT_TRUE(
         app.RunUntil([&] { return Thread() && Thread()->IsReadyToPlay() && Thread()->CommandId() == target; }, 30.0));
     EXPECT_EQ(game->LoadedSaveData->CommandId, target);
+
+    // "JUMP TO" of the debug menu asks for a command; the answer starts the chapter again there, back before the
+    // line reached, with the interface made anew and the menu gone.
+    const Handle<engine::CommandThread> before = Thread();
+    const Handle<InGameSettingsDebugUI> menu = InGameSettingsDebugUI::Show();
+    ASSERT_TRUE(app.RunUntil([&] { return menu && !menu->ItemObjList().empty(); }));
+    app.RunSeconds(0.5);
+    ClickRow(menu->ItemObjList()[0]);
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("m_message") == "Please input command id"; }));
+    ConfirmAmount("2");
+    ASSERT_TRUE(
+        app.RunUntil([&] { return !menu && Thread() && Thread() != before && Thread()->IsReadyToPlay(); }, 30.0));
+    EXPECT_GE(Thread()->CommandId(), 2);
+    EXPECT_LT(Thread()->CommandId(), target);
 }
 
 TEST_F(DebugJourney, TheDebugDialogGrantsRubiesAndDeletesTheCacheButKeepsTheSaves) {

@@ -115,11 +115,10 @@ protected:
         return pack;
     }
 
-    /// The debug overlay, made as the story's interface makes it with its other parts.
+    /// The debug overlay that the story's interface made with its other parts.
     static Handle<devtools::InGameDebugUI> LoadOverlay() {
         const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
-        return ui::KSUIManager::LoadUIBase(ui::ENGINE_V1_COMPONENT::IN_GAME_DEBUG_UI(), story->UIWrap)
-            .As<devtools::InGameDebugUI>();
+        return story ? story->DebugOverlay.As<devtools::InGameDebugUI>() : Handle<devtools::InGameDebugUI>();
     }
 
     std::optional<std::string> Send(const Json& message) const {

@@ -1,6 +1,6 @@
 #include "commerce/ads/modal_ad.h"
 #include "data/user/user_data_manager.h"
-#include "devtools/debug_manager.h"
+#include "devtools/debug/debug_manager.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/game_ui_test.h"
 #include "gameui/legacy/game_setting_ui.h"
@@ -229,7 +229,8 @@ TEST_F(GameUiTest, TheSettingsListOfADevelopmentBuildAddsTheToolsAndIsRebuiltWhe
     options.developmentBuild = true;
     Restart();
     Open();
-    const Handle<devtools::DebugManager> debug = Object::Create("Debug").AddComponent<devtools::DebugManager>();
+    const Handle<devtools::DebugManager> debug = devtools::DebugManager::Instance();
+    ASSERT_TRUE(debug);
     const Handle<GameSettingUI> list = Manager().ShowModal<GameSettingUI>(GAME_SETTING_LIST);
     RunSeconds(0.5);
     ASSERT_TRUE(list);

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "api/network/network_manager.h"
+#include "canvas/runtime/canvas_manager.h"
 #include "canvas/scene/canvas_data.h"
 #include "content/resources/resources_provider.h"
 #include "devtools/editor/editor_res_provider.h"
@@ -64,6 +65,10 @@ void AddUnique(std::vector<std::string>& list, const std::string& text) {
 }  // namespace
 
 REGISTER_COMPONENT(EditorInteractManager, Component);
+
+void EditorInteractManager::OnStart() {
+    canvas::CanvasManager::SetEditorMode(IsInEditorMode());
+}
 
 const EditorInteractManager::Value* EditorInteractManager::MessageObject::Find(std::string_view name) const {
     for (const auto& [key, value] : args) {

@@ -97,6 +97,10 @@ public:
     /// The manifest text that the link last loaded.
     const std::string& Manifest() const { return m_manifest; }
 
+protected:
+    /// Tells the stage whether scenes get the editor's own layer.
+    void OnStart() override;
+
 private:
     std::optional<std::string> GetAssetsList(const MessageObject& message, const std::string& id);
     std::optional<std::string> ParseScript(const MessageObject& message, const std::string& id, const std::string& url);

@@ -19,7 +19,6 @@ namespace {
 
 /// Editor plays belong to no drama of the server.
 constexpr std::int32_t EDITOR_DRAMA = 0;
-constexpr const char* EDITOR_PACKAGE = "Editor";
 
 /// A drama record of the manifest's package and episodes, each episode known only by its id.
 data::DramaMasterDataPtr DramaOf(const QuilloraManifest& manifest) {
@@ -110,65 +109,6 @@ void GameManager::StartWithScript(const std::string& script, const std::string& 
     std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveDataCreateIfMissing(EDITOR_DRAMA, 1, slot);
     save->CommandId = commandID;
     StartGame(std::move(drama), std::move(save), std::nullopt, script, canvasURL);
-}
-
-void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
-                            std::optional<std::string> manifest, std::optional<std::string> script,
-                            std::string canvasURL) {
-    if (!dmd || !save || (!manifest && !script)) {
-        Log::Error("an editor play needs a drama record, a save and a manifest or a script");
-        return;
-    }
-    if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
-        downloads->DestroyAllDownload();
-    }
-    SetInGameFlg(*save);
-    if (const Handle<ui::UIManager> lobby = ui::UIManager::Instance()) {
-        lobby->Activate(false);
-    }
-    const std::uint64_t play = ++m_playSerial;
-    const Handle<GameManager> self(*this);
-    ui::GlobalSceneManager::LoadGameScene([self, play, dmd, save, manifest, script, canvasURL] {
-        if (self && self->m_playSerial == play) {
-            self->OnEditorSceneLoaded(dmd, save, manifest, script, canvasURL);
-        }
-    });
-}
-
-void GameManager::OnEditorSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
-                                      std::optional<std::string> manifest, std::optional<std::string> script,
-                                      std::string canvasURL) {
-    content::DownloadManager::ClearCachedPool();
-    const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
-    if (story) {
-        story->Activate(true);
-    }
-    InitAllObjects();
-    Init();
-    LoadedDramaData = std::move(dmd);
-    LoadedSaveData = std::move(save);
-    LoadedDramaSaveData = SaveFiles::LoadDramaSaveDataCreateIfMissing(LoadedDramaData->DramaId);
-    if (story) {
-        // A bare script gets only the text box and the fade screen.
-        if (manifest) {
-            story->LoadComponents();
-        } else {
-            story->LoadComponentsEditor();
-        }
-    }
-    LoadComponents();
-    if (story && m_engine) {
-        story->ConnectEngine(*m_engine);
-    }
-    if (manifest) {
-        StartRoutine(StartInEditorMode(std::move(*manifest)));
-    } else {
-        if (!canvasURL.empty() && !canvas::CanvasManager::Load(canvasURL)) {
-            Log::Warning("The canvas {} of the editor's script did not load", canvasURL);
-        }
-        StartRoutine(StartInEditorWithScript(std::move(*script), EDITOR_PACKAGE));
-    }
-    LoadedSaveData->EnableHistoryLog();
 }
 
 Routine GameManager::StartInEditorMode(std::string manifest) {

@@ -1,6 +1,7 @@
 // The start and the end of a play: permission from the server, the story scene, and the teardown.
 
 #include "api/api_manager.h"
+#include "canvas/runtime/canvas_manager.h"
 #include "content/audio/audio_manager.h"
 #include "content/audio/sound_system.h"
 #include "content/cache/shared_sounds.h"
@@ -58,7 +59,9 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
         [loading] { ui::HideLoading(loading); });
 }
 
-void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save) {
+void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
+                            std::optional<std::string> manifest, std::optional<std::string> script,
+                            std::string canvasURL) {
     if (!dmd || !save) {
         Log::Error("a play needs a drama record and a save");
         return;
@@ -72,14 +75,16 @@ void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSa
     }
     const std::uint64_t play = ++m_playSerial;
     const Handle<GameManager> self(*this);
-    ui::GlobalSceneManager::LoadGameScene([self, play, dmd, save] {
+    ui::GlobalSceneManager::LoadGameScene([self, play, dmd, save, manifest, script, canvasURL] {
         if (self && self->m_playSerial == play) {
-            self->OnGameSceneLoaded(dmd, save);
+            self->OnGameSceneLoaded(dmd, save, manifest, script, canvasURL);
         }
     });
 }
 
-void GameManager::OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save) {
+void GameManager::OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
+                                    std::optional<std::string> manifest, std::optional<std::string> script,
+                                    std::string canvasURL) {
     content::DownloadManager::ClearCachedPool();
     const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
     if (story) {
@@ -91,7 +96,12 @@ void GameManager::OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_pt
     LoadedSaveData = std::move(save);
     LoadedDramaSaveData = SaveFiles::LoadDramaSaveDataCreateIfMissing(LoadedDramaData->DramaId);
     if (story) {
-        story->LoadComponents();
+        // A bare script gets only the text box and the fade screen.
+        if (script) {
+            story->LoadComponentsEditor();
+        } else {
+            story->LoadComponents();
+        }
     }
     LoadComponents();
     if (story && m_engine) {
@@ -100,7 +110,16 @@ void GameManager::OnGameSceneLoaded(data::DramaMasterDataPtr dmd, std::shared_pt
     if (story && story->Loading) {
         story->Loading->Open();
     }
-    StartRoutine(DownloadAssetAndStart());
+    if (manifest) {
+        StartRoutine(StartInEditorMode(std::move(*manifest)));
+    } else if (script) {
+        if (!canvasURL.empty() && !canvas::CanvasManager::Load(canvasURL)) {
+            Log::Warning("The canvas {} of the editor's script did not load", canvasURL);
+        }
+        StartRoutine(StartInEditorWithScript(std::move(*script), EDITOR_PACKAGE));
+    } else {
+        StartRoutine(DownloadAssetAndStart());
+    }
     if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
         SetAutoSpeed(user->UserLocal().AutoDialogSpeed);
         content::AudioManager::SetVolume(content::AudioManager::GroupType::SFX, user->UserLocal().SFXVolume);

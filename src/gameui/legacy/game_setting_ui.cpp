@@ -1,7 +1,7 @@
 #include "gameui/legacy/game_setting_ui.h"
 
 #include "data/master/master_data_manager.h"
-#include "devtools/debug_manager.h"
+#include "devtools/debug/debug_manager.h"
 #include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/game_ui_manager.h"
@@ -73,7 +73,9 @@ void GameSettingUI::BuildList() {
         if (const Handle<devtools::DebugManager> manager = devtools::DebugManager::Instance()) {
             manager->SetShowDebugInfo(on);
         }
-        // TODO(devtools): show or hide the story's debug overlay, once the story has one
+        if (const Handle<GameUIManager> story = GameUIManager::Instance(); story && story->DebugOverlay) {
+            story->DebugOverlay->Owner().SetActive(on);
+        }
     });
     AddLine();
 }
