@@ -39,14 +39,15 @@ TEST_F(ChapterStartAd, ALaterStartShowsTheDownloadedAdAndTheStoryWaitsForItsClos
     ASSERT_TRUE(app.RunUntil(playing));
     EXPECT_FALSE(app.IsShown("AdImage"));
 
-    // The next launch goes back into the story, and its first chapter start of the session shows the "launch" ad now
-    // that the player has a name. Once signed in, only the tea room's ad is left to draw, so that the draw cannot pass
-    // it over.
+    // The next launch goes back into the story, and its first chapter start of the session asks for a "launch" ad
+    // now that the player has a name. Once signed in, the tea room's ad is made the only one, for the chapter starts,
+    // so that the draw cannot pass it over.
     app.Restart();
     ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 2; }, 30.0));
     auto& ads = data::UserDataManager::Instance()->AdDataList();
     std::erase_if(ads, [](const auto& ad) { return ad->PackageName != "com.quillora.tearoom"; });
     ASSERT_EQ(ads.size(), 1u);
+    ads.front()->AtList = {"launch", "start"};
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("AdImage") && app.IsShown("BtnLink"); }, 30.0))
         << testing::PrintToString(app.Texts());
     app.RunSeconds(1.0);
