@@ -6,7 +6,6 @@
 
 #include "api/network/network_manager.h"
 #include "app/standalone_config_asset.h"
-#include "content/resources/game_res_provider.h"
 #include "platform/core/files.h"
 #include "platform/device/settings.h"
 #include "platform/device/window.h"
@@ -46,8 +45,6 @@ void CommerceTest::StartApp() {
     settings.Set("client_secret", SECRET);
     app::StandaloneConfigAsset::ApplicationIdentifier() = server->Package();
     Shared<Window>().Resize(360, 640);
-    // TODO(episode): the app installs its resource source; downloaded pictures are read through it.
-    content::ResourcesProvider::SetProvider(std::make_shared<content::GameResProvider>());
     AddResource("Prefabs/Screens/IndividualScreen.xml", R"(
         <Widget anchorMin="0 0" anchorMax="1 1" sizeDelta="0 0"><KSUIWindow/></Widget>)");
     ASSERT_TRUE(Shared<World>().LoadScene(ui::BASE_SCENE));
