@@ -15,6 +15,7 @@
 
 #include "bench/support/figures.h"
 #include "driver/app_driver.h"
+#include "driver/story_steps.h"
 #include "episode/game_manager.h"
 #include "platform/core/error.h"
 #include "platform/core/files.h"
@@ -65,25 +66,7 @@ void PlayTheFirstLine(test::AppDriver& app) {
     }
     app.RunSeconds(0.5);
     app.Click("BtnSelect");
-    // A dialog takes clicks once it has opened.
-    if (!app.RunUntil([&] { return app.IsShown("m_item"); }, LAUNCH_TIMEOUT_SECONDS)) {
-        throw Error("the season picker did not show");
-    }
-    app.RunSeconds(0.5);
-    app.Click("m_item");
-    if (!app.RunUntil([&] { return app.IsShown("m_okButton"); }, LAUNCH_TIMEOUT_SECONDS)) {
-        throw Error("the name dialog did not show; on the screen: {}", fmt::join(app.Texts(), " | "));
-    }
-    app.RunSeconds(0.5);
-    app.Click("m_okButton");
-    const auto playing = [] {
-        const Handle<episode::GameManager> game = episode::GameManager::Instance();
-        return game && game->ActiveThread() &&
-               game->ActiveThread()->GetStatus() == engine::CommandThread::Status::WAITING;
-    };
-    if (!app.RunUntil(playing, LAUNCH_TIMEOUT_SECONDS)) {
-        throw Error("the story did not start");
-    }
+    test::PlayTheFirstPickedEpisode(app);
 }
 
 /// Moves the play to the chapter's last line, which the autosave then keeps.

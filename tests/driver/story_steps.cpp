@@ -5,6 +5,30 @@
 #include "server/local_server.h"
 
 namespace quillora::test {
+namespace {
+
+/// Keeps the name that the story offers when it asks, and runs until the first line waits for a tap.
+Handle<episode::GameManager> KeepTheNameAndWaitForALine(const AppDriver& app, const Handle<episode::GameManager>& game,
+                                                        std::string_view what) {
+    const auto waiting = [&] {
+        const Handle<engine::CommandThread> thread = game->ActiveThread();
+        return thread && thread->GetStatus() == engine::CommandThread::Status::WAITING;
+    };
+    if (!app.RunUntil([&] { return app.IsShown("m_okButton") || waiting(); }, 30.0)) {
+        throw Error("{} did not start", what);
+    }
+    if (!waiting()) {
+        // A dialog's buttons take clicks once it has opened.
+        app.RunSeconds(0.5);
+        app.Click("m_okButton");
+        if (!app.RunUntil(waiting, 10.0)) {
+            throw Error("{} did not reach its first line", what);
+        }
+    }
+    return game;
+}
+
+}  // namespace
 
 Handle<episode::GameManager> PlayEpisode(const AppDriver& app, std::int32_t episodeId) {
     const Handle<episode::GameManager> game = episode::GameManager::Instance();
@@ -15,22 +39,16 @@ Handle<episode::GameManager> PlayEpisode(const AppDriver& app, std::int32_t epis
         throw Error("no signed-in app to play episode {} in", episodeId);
     }
     game->RequestGameStart(drama->DramaId, episodeId, episode::GameManager::DEFAULT_SAVE_SLOT);
-    const auto waiting = [&] {
-        const Handle<engine::CommandThread> thread = game->ActiveThread();
-        return thread && thread->GetStatus() == engine::CommandThread::Status::WAITING;
-    };
-    if (!app.RunUntil([&] { return app.IsShown("m_okButton") || waiting(); }, 30.0)) {
-        throw Error("episode {} did not start", episodeId);
+    return KeepTheNameAndWaitForALine(app, game, fmt::format("episode {}", episodeId));
+}
+
+Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app) {
+    if (!app.RunUntil([&] { return app.IsShown("m_item"); }, 30.0)) {
+        throw Error("the season picker did not show");
     }
-    if (!waiting()) {
-        // A dialog's buttons take clicks once it has opened.
-        app.RunSeconds(0.5);
-        app.Click("m_okButton");
-        if (!app.RunUntil(waiting, 10.0)) {
-            throw Error("episode {} did not reach its first line", episodeId);
-        }
-    }
-    return game;
+    app.RunSeconds(0.5);
+    app.Click("m_item");
+    return KeepTheNameAndWaitForALine(app, episode::GameManager::Instance(), "the picked episode");
 }
 
 }  // namespace quillora::test

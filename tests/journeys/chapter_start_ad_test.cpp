@@ -2,6 +2,7 @@
 
 #include "api/api_manager.h"
 #include "data/user/user_data_manager.h"
+#include "driver/story_steps.h"
 #include "episode/game_manager.h"
 #include "lobby/sign_in_test.h"
 #include "platform/device/link_opener.h"
@@ -25,18 +26,7 @@ TEST_F(ChapterStartAd, ALaterStartShowsTheDownloadedAdAndTheStoryWaitsForItsClos
     app.Start();
     ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
     ChooseLanguage(0, "English");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
-    app.RunSeconds(0.5);
-    app.Click("m_item");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_okButton"); }, 30.0));
-    app.RunSeconds(0.5);
-    app.Click("m_okButton");
-    const auto playing = [] {
-        const Handle<episode::GameManager> game = episode::GameManager::Instance();
-        return game && game->ActiveThread() &&
-               game->ActiveThread()->GetStatus() == engine::CommandThread::Status::WAITING;
-    };
-    ASSERT_TRUE(app.RunUntil(playing));
+    PlayTheFirstPickedEpisode(app);
     EXPECT_FALSE(app.IsShown("AdImage"));
 
     // The next launch goes back into the story, and its first chapter start of the session asks for a "launch" ad
@@ -52,14 +42,17 @@ TEST_F(ChapterStartAd, ALaterStartShowsTheDownloadedAdAndTheStoryWaitsForItsClos
         << testing::PrintToString(app.Texts());
     app.RunSeconds(1.0);
     app.Screenshot("chapter_start_ad");
-    const Handle<engine::CommandThread> thread = episode::GameManager::Instance()->ActiveThread();
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    const Handle<engine::CommandThread> thread = game->ActiveThread();
     ASSERT_TRUE(thread);
     EXPECT_TRUE(thread->IsReadyToPlay()) << "the story waits for the ad";
 
     app.Click("BtnLink");
     EXPECT_EQ(Shared<LinkOpener>().Opened(), std::vector<std::string>{"https://quillora.example/tea-room"});
     app.Click("close");
-    ASSERT_TRUE(app.RunUntil(playing));
+    ASSERT_TRUE(app.RunUntil([&] {
+        return game->ActiveThread() && game->ActiveThread()->GetStatus() == engine::CommandThread::Status::WAITING;
+    }));
 
     // The display and the tap ride on the next request that carries the records.
     app.Server().ClearRequests();

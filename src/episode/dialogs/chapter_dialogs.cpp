@@ -41,9 +41,10 @@ std::int32_t CurrentChapter(std::int32_t dramaId, std::int32_t episodeId) {
     return save ? save->ChapterId : 1;
 }
 
-/// Asks the server to restart a chapter, then plays the save its reply left.
+}  // namespace
+
 void RestartChapter(data::DramaMasterDataPtr drama, std::int32_t dramaId, std::int32_t episodeId,
-                    std::int32_t chapterId, std::int32_t slot, std::function<void()> onSuccess) {
+                    std::int32_t chapterId, std::int32_t slot, std::function<void()> onSuccess, bool freshStoryLog) {
     const Handle<api::ApiManager> api = api::ApiManager::Instance();
     if (!api) {
         return;
@@ -51,19 +52,20 @@ void RestartChapter(data::DramaMasterDataPtr drama, std::int32_t dramaId, std::i
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading();
     api->RequestUserStoryRestart(
         dramaId, episodeId, chapterId, slot,
-        [loading, drama, dramaId, episodeId, slot, onSuccess] {
+        [loading, drama, dramaId, episodeId, slot, onSuccess, freshStoryLog] {
             ui::HideLoading(loading);
             onSuccess();
             const std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveData(dramaId, episodeId, slot);
             const Handle<GameManager> manager = GameManager::Instance();
             if (save && manager) {
+                if (freshStoryLog) {
+                    save->HistoryTextIDs.reset();
+                }
                 manager->StartGame(drama, save);
             }
         },
         [loading] { ui::HideLoading(loading); });
 }
-
-}  // namespace
 
 bool HasTicketOrAsk(bool free) {
     const Handle<data::UserDataManager> user = data::UserDataManager::Instance();

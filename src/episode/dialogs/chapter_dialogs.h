@@ -81,6 +81,11 @@ private:
 /// just before the play starts.
 void StartNextChapter(const data::DramaMasterDataPtr& drama, const data::EpisodeMasterDataPtr& episode,
                       std::function<void()> onStarted);
+/// Asks the server to restart a chapter, then plays the save its reply left; `onSuccess` runs first. With
+/// `freshStoryLog` the restarted play begins its story log anew.
+void RestartChapter(data::DramaMasterDataPtr drama, std::int32_t dramaId, std::int32_t episodeId,
+                    std::int32_t chapterId, std::int32_t slot, std::function<void()> onSuccess,
+                    bool freshStoryLog = false);
 /// Whether the player may go on: with a ticket, or for nothing when `free` holds. Opens the ticket dialog otherwise.
 bool HasTicketOrAsk(bool free = false);
 

@@ -84,27 +84,15 @@ void ModalGameEnd::RestartChapter() {
     gameui::ShowMessageInStory(
         data::MasterDataManager::I18N("RESTART_CONFIRM_MESSAGE"), "",
         [self, drama, dramaId, episodeId, chapterId, slot] {
-            const Handle<api::ApiManager> api = api::ApiManager::Instance();
-            if (!api) {
-                return;
-            }
-            const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading();
-            api->RequestUserStoryRestart(
-                dramaId, episodeId, chapterId, slot,
-                [self, loading, drama, dramaId, episodeId, slot] {
-                    ui::HideLoading(loading);
+            // Only this restart starts the story log afresh.
+            episode::RestartChapter(
+                drama, dramaId, episodeId, chapterId, slot,
+                [self] {
                     if (self) {
                         self->Hide();
                     }
-                    const std::shared_ptr<UserSaveData> restarted = SaveFiles::LoadSaveData(dramaId, episodeId, slot);
-                    const Handle<GameManager> manager = GameManager::Instance();
-                    if (restarted && manager) {
-                        // Only this restart starts the story log afresh.
-                        restarted->HistoryTextIDs.reset();
-                        manager->StartGame(drama, restarted);
-                    }
                 },
-                [loading] { ui::HideLoading(loading); });
+                true);
         },
         [] {});
 }
