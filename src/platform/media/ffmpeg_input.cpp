@@ -18,7 +18,7 @@ void LogFromFfmpeg(void* context, int level, const char* format, va_list argumen
     }
     char line[1024];
     int prefix = 1;
-    av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
+    ffmpeg::av_log_format_line2(context, level, format, arguments, line, sizeof line, &prefix);
     std::string_view text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.remove_suffix(1);
@@ -32,12 +32,12 @@ void LogFromFfmpeg(void* context, int level, const char* format, va_list argumen
 
 std::string AvErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ffmpeg::av_strerror(code, text, sizeof text);
     return text;
 }
 
 AvFramePtr MakeFrame() {
-    AvFramePtr frame(av_frame_alloc());
+    AvFramePtr frame(ffmpeg::av_frame_alloc());
     if (!frame) {
         throw std::bad_alloc();
     }
@@ -45,7 +45,7 @@ AvFramePtr MakeFrame() {
 }
 
 AvPacketPtr MakePacket() {
-    AvPacketPtr packet(av_packet_alloc());
+    AvPacketPtr packet(ffmpeg::av_packet_alloc());
     if (!packet) {
         throw std::bad_alloc();
     }
@@ -55,14 +55,14 @@ AvPacketPtr MakePacket() {
 MediaInput::MediaInput(std::shared_ptr<const Bytes> data, const char* format, std::string name,
                        const std::atomic<bool>* stop)
     : m_data(std::move(data)), m_name(std::move(name)), m_stop(stop) {
-    av_log_set_callback(&LogFromFfmpeg);
-    const AVInputFormat* demuxer = av_find_input_format(format);
-    auto* buffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_SIZE));
-    m_io = buffer ? avio_alloc_context(buffer, IO_BUFFER_SIZE, 0, this, &Read, nullptr, &Seek) : nullptr;
-    m_format = avformat_alloc_context();
+    ffmpeg::av_log_set_callback(&LogFromFfmpeg);
+    const AVInputFormat* demuxer = ffmpeg::av_find_input_format(format);
+    auto* buffer = static_cast<unsigned char*>(ffmpeg::av_malloc(IO_BUFFER_SIZE));
+    m_io = buffer ? ffmpeg::avio_alloc_context(buffer, IO_BUFFER_SIZE, 0, this, &Read, nullptr, &Seek) : nullptr;
+    m_format = ffmpeg::avformat_alloc_context();
     if (!demuxer || !m_io || !m_format) {
         if (!m_io) {
-            av_free(buffer);
+            ffmpeg::av_free(buffer);
         }
         Close();
         throw Error("{}: cannot read {} here", m_name, format);
@@ -71,9 +71,9 @@ MediaInput::MediaInput(std::shared_ptr<const Bytes> data, const char* format, st
     m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
     m_format->interrupt_callback = {&Interrupted, this};
     // On failure the context is freed and set to null, which the destructor then skips.
-    int result = avformat_open_input(&m_format, nullptr, demuxer, nullptr);
+    int result = ffmpeg::avformat_open_input(&m_format, nullptr, demuxer, nullptr);
     if (result >= 0) {
-        result = avformat_find_stream_info(m_format, nullptr);
+        result = ffmpeg::avformat_find_stream_info(m_format, nullptr);
     }
     if (result < 0) {
         Close();
@@ -87,34 +87,34 @@ MediaInput::~MediaInput() {
 
 void MediaInput::Close() {
     if (m_format) {
-        avformat_close_input(&m_format);
+        ffmpeg::avformat_close_input(&m_format);
     }
     if (m_io) {
-        av_freep(&m_io->buffer);
-        avio_context_free(&m_io);
+        ffmpeg::av_freep(&m_io->buffer);
+        ffmpeg::avio_context_free(&m_io);
     }
 }
 
 int MediaInput::FindStream(AVMediaType type) const {
-    const int found = av_find_best_stream(m_format, type, -1, -1, nullptr, 0);
+    const int found = ffmpeg::av_find_best_stream(m_format, type, -1, -1, nullptr, 0);
     return found >= 0 ? found : -1;
 }
 
 AvCodecPtr MediaInput::OpenDecoder(int stream, int threads) const {
     const AVCodecParameters* parameters = m_format->streams[stream]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    const AVCodec* codec = ffmpeg::avcodec_find_decoder(parameters->codec_id);
     if (!codec) {
-        throw Error("{}: no decoder for its {} data", m_name, avcodec_get_name(parameters->codec_id));
+        throw Error("{}: no decoder for its {} data", m_name, ffmpeg::avcodec_get_name(parameters->codec_id));
     }
-    AvCodecPtr context(avcodec_alloc_context3(codec));
+    AvCodecPtr context(ffmpeg::avcodec_alloc_context3(codec));
     if (!context) {
         throw std::bad_alloc();
     }
-    int result = avcodec_parameters_to_context(context.get(), parameters);
+    int result = ffmpeg::avcodec_parameters_to_context(context.get(), parameters);
     context->thread_count = threads;
     context->pkt_timebase = m_format->streams[stream]->time_base;
     if (result >= 0) {
-        result = avcodec_open2(context.get(), codec, nullptr);
+        result = ffmpeg::avcodec_open2(context.get(), codec, nullptr);
     }
     if (result < 0) {
         throw Error("{}: cannot decode its {} data ({})", m_name, codec->name, AvErrorText(result));
@@ -131,8 +131,8 @@ double MediaInput::Duration(int stream) const {
 }
 
 bool MediaInput::Rewind() {
-    return av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BACKWARD) >= 0 ||
-           avformat_seek_file(m_format, -1, INT64_MIN, 0, INT64_MAX, 0) >= 0;
+    return ffmpeg::av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BACKWARD) >= 0 ||
+           ffmpeg::avformat_seek_file(m_format, -1, INT64_MIN, 0, INT64_MAX, 0) >= 0;
 }
 
 int MediaInput::Read(void* opaque, uint8_t* buffer, int size) {
@@ -186,8 +186,8 @@ void SoundConverter::Convert(const AVFrame* frame, std::vector<float>& out) {
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         AVChannelLayout input{};
         if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels <= 0) {
-            av_channel_layout_default(&input, std::max(frame->ch_layout.nb_channels, 1));
-        } else if (av_channel_layout_copy(&input, &frame->ch_layout) < 0) {
+            ffmpeg::av_channel_layout_default(&input, std::max(frame->ch_layout.nb_channels, 1));
+        } else if (ffmpeg::av_channel_layout_copy(&input, &frame->ch_layout) < 0) {
             throw std::bad_alloc();
         }
         // A mono sound is meant to be heard at its level from both sides, where a plain mix would lower it as a
@@ -195,19 +195,20 @@ void SoundConverter::Convert(const AVFrame* frame, std::vector<float>& out) {
         m_mono = input.nb_channels == 1;
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
         SwrContext* context = nullptr;
-        int result = swr_alloc_set_opts2(&context, m_mono ? &mono : &stereo, AV_SAMPLE_FMT_FLT, m_outputRate, &input,
-                                         static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&input);
+        int result =
+            ffmpeg::swr_alloc_set_opts2(&context, m_mono ? &mono : &stereo, AV_SAMPLE_FMT_FLT, m_outputRate, &input,
+                                        static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+        ffmpeg::av_channel_layout_uninit(&input);
         m_context.reset(context);
         if (result >= 0) {
-            result = swr_init(m_context.get());
+            result = ffmpeg::swr_init(m_context.get());
         }
         if (result < 0) {
             throw Error("cannot convert this sound to stereo ({})", AvErrorText(result));
         }
     }
     const int inputCount = frame ? frame->nb_samples : 0;
-    const int room = swr_get_out_samples(m_context.get(), inputCount);
+    const int room = ffmpeg::swr_get_out_samples(m_context.get(), inputCount);
     if (room <= 0) {
         return;
     }
@@ -215,8 +216,8 @@ void SoundConverter::Convert(const AVFrame* frame, std::vector<float>& out) {
     out.resize(start + static_cast<size_t>(room) * 2);
     auto* target = reinterpret_cast<uint8_t*>(out.data() + start);
     const int converted =
-        std::max(swr_convert(m_context.get(), &target, room,
-                             frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inputCount),
+        std::max(ffmpeg::swr_convert(m_context.get(), &target, room,
+                                     frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inputCount),
                  0);
     if (m_mono) {
         // From the back, so that no sample is overwritten before it is copied.

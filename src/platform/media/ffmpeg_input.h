@@ -7,14 +7,8 @@
 #include <string>
 #include <string_view>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "platform/core/bytes.h"
+#include "platform/media/ffmpeg_library.h"
 
 namespace quillora::inline platform {
 
@@ -22,16 +16,16 @@ namespace quillora::inline platform {
 std::string AvErrorText(int code);
 
 struct AvFrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { ffmpeg::av_frame_free(&frame); }
 };
 struct AvPacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { ffmpeg::av_packet_free(&packet); }
 };
 struct AvCodecDeleter {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+    void operator()(AVCodecContext* codec) const { ffmpeg::avcodec_free_context(&codec); }
 };
 struct SwrDeleter {
-    void operator()(SwrContext* context) const { swr_free(&context); }
+    void operator()(SwrContext* context) const { ffmpeg::swr_free(&context); }
 };
 using AvFramePtr = std::unique_ptr<AVFrame, AvFrameDeleter>;
 using AvPacketPtr = std::unique_ptr<AVPacket, AvPacketDeleter>;

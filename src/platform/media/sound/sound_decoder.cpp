@@ -42,10 +42,10 @@ bool SoundDecoder::Next(std::vector<float>& out) {
     State& s = *m_state;
     const size_t before = out.size();
     while (!s.ended && out.size() == before) {
-        int result = avcodec_receive_frame(s.codec.get(), s.frame.get());
+        int result = ffmpeg::avcodec_receive_frame(s.codec.get(), s.frame.get());
         if (result >= 0) {
             s.converter.Convert(s.frame.get(), out);
-            av_frame_unref(s.frame.get());
+            ffmpeg::av_frame_unref(s.frame.get());
             s.heardAny = true;
             continue;
         }
@@ -60,24 +60,24 @@ bool SoundDecoder::Next(std::vector<float>& out) {
         if (s.draining) {
             break;
         }
-        result = av_read_frame(s.input.Context(), s.packet.get());
+        result = ffmpeg::av_read_frame(s.input.Context(), s.packet.get());
         if (result < 0) {
             if (result == AVERROR_EXIT) {
                 s.ended = true;
                 break;
             }
             s.draining = true;
-            avcodec_send_packet(s.codec.get(), nullptr);
+            ffmpeg::avcodec_send_packet(s.codec.get(), nullptr);
             continue;
         }
         if (s.packet->stream_index == s.stream) {
-            result = avcodec_send_packet(s.codec.get(), s.packet.get());
+            result = ffmpeg::avcodec_send_packet(s.codec.get(), s.packet.get());
             if (result < 0 && result != AVERROR(EAGAIN) && !s.heardAny) {
-                av_packet_unref(s.packet.get());
+                ffmpeg::av_packet_unref(s.packet.get());
                 throw Error("{}: its sound cannot be decoded ({})", s.input.Name(), AvErrorText(result));
             }
         }
-        av_packet_unref(s.packet.get());
+        ffmpeg::av_packet_unref(s.packet.get());
     }
     return out.size() > before;
 }
@@ -87,7 +87,7 @@ bool SoundDecoder::Rewind() {
     if (!s.input.Rewind()) {
         return false;
     }
-    avcodec_flush_buffers(s.codec.get());
+    ffmpeg::avcodec_flush_buffers(s.codec.get());
     s.draining = false;
     s.ended = false;
     return true;

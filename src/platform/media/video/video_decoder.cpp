@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds RECHECK{5};
 constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 30.0;
 
 struct SwsDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
+    void operator()(SwsContext* context) const { ffmpeg::sws_freeContext(context); }
 };
 
 }  // namespace
@@ -170,7 +170,7 @@ void VideoDecoder::Decode(const std::shared_ptr<const Bytes>& data) {
     std::vector<float> samples;
 
     const auto takePictures = [&] {
-        while (avcodec_receive_frame(picture.get(), frame.get()) >= 0) {
+        while (ffmpeg::avcodec_receive_frame(picture.get(), frame.get()) >= 0) {
             int64_t pts = frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE) {
                 pts = frame->pts;
@@ -186,9 +186,9 @@ void VideoDecoder::Decode(const std::shared_ptr<const Bytes>& data) {
                 info = Info{frame->width, frame->height};
             }
             // Every picture is scaled to the size of the first, which is the size of the texture it goes to.
-            scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
-                                              static_cast<AVPixelFormat>(frame->format), info->width, info->height,
-                                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+            scaler.reset(ffmpeg::sws_getCachedContext(
+                scaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), info->width,
+                info->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
             if (!scaler) {
                 throw Error("{}: its pictures cannot be converted", m_name);
             }
@@ -197,8 +197,8 @@ void VideoDecoder::Decode(const std::shared_ptr<const Bytes>& data) {
             // Writing upwards from the last row turns the picture so that its bottom row comes first.
             uint8_t* rows[4] = {pixels.data() + static_cast<size_t>(rowBytes) * (info->height - 1)};
             const int strides[4] = {-rowBytes};
-            sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, rows, strides);
-            av_frame_unref(frame.get());
+            ffmpeg::sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, rows, strides);
+            ffmpeg::av_frame_unref(frame.get());
             if (!WaitForRoom()) {
                 return false;
             }
@@ -211,26 +211,26 @@ void VideoDecoder::Decode(const std::shared_ptr<const Bytes>& data) {
         return true;
     };
     const auto takeSound = [&] {
-        while (avcodec_receive_frame(sound.get(), frame.get()) >= 0) {
+        while (ffmpeg::avcodec_receive_frame(sound.get(), frame.get()) >= 0) {
             samples.clear();
             converter.Convert(frame.get(), samples);
-            av_frame_unref(frame.get());
+            ffmpeg::av_frame_unref(frame.get());
             m_sound->Push(samples);
         }
     };
 
     while (!m_stop) {
-        const int result = av_read_frame(input.Context(), packet.get());
+        const int result = ffmpeg::av_read_frame(input.Context(), packet.get());
         if (result < 0) {
             if (m_stop) {
                 return;
             }
-            avcodec_send_packet(picture.get(), nullptr);
+            ffmpeg::avcodec_send_packet(picture.get(), nullptr);
             if (!takePictures()) {
                 return;
             }
             if (sound) {
-                avcodec_send_packet(sound.get(), nullptr);
+                ffmpeg::avcodec_send_packet(sound.get(), nullptr);
                 takeSound();
             }
             if (!info) {
@@ -241,15 +241,15 @@ void VideoDecoder::Decode(const std::shared_ptr<const Bytes>& data) {
                 return;
             }
             offset = cycleEnd;
-            avcodec_flush_buffers(picture.get());
+            ffmpeg::avcodec_flush_buffers(picture.get());
             if (sound) {
-                avcodec_flush_buffers(sound.get());
+                ffmpeg::avcodec_flush_buffers(sound.get());
             }
             continue;
         }
         if (packet->stream_index == pictureStream) {
-            const int sent = avcodec_send_packet(picture.get(), packet.get());
-            av_packet_unref(packet.get());
+            const int sent = ffmpeg::avcodec_send_packet(picture.get(), packet.get());
+            ffmpeg::av_packet_unref(packet.get());
             if (sent < 0 && sent != AVERROR(EAGAIN) && !info) {
                 throw Error("{}: its pictures cannot be decoded ({})", m_name, AvErrorText(sent));
             }
@@ -257,11 +257,11 @@ void VideoDecoder::Decode(const std::shared_ptr<const Bytes>& data) {
                 return;
             }
         } else if (sound && packet->stream_index == soundStream) {
-            avcodec_send_packet(sound.get(), packet.get());
-            av_packet_unref(packet.get());
+            ffmpeg::avcodec_send_packet(sound.get(), packet.get());
+            ffmpeg::av_packet_unref(packet.get());
             takeSound();
         } else {
-            av_packet_unref(packet.get());
+            ffmpeg::av_packet_unref(packet.get());
         }
     }
 }
