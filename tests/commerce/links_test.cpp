@@ -22,6 +22,8 @@ TEST(DeepLinks, ReadTheHostAsTheCommandAndDecodeOnlyTheValues) {
         {"app://open", std::pair{"open", Args{}}},
         {"app://open?a=1&a=2", std::nullopt},
         {"app://open?&&", std::nullopt},
+        {"app://open?a=1&", std::pair{"open", Args{{"a", "1"}, {"", std::nullopt}}}},
+        {"app://open?a=1&&", std::nullopt},
         {"not a link", std::nullopt},
         {"", std::nullopt},
     };

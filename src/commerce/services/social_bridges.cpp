@@ -236,10 +236,12 @@ std::optional<std::pair<std::string, std::map<std::string, std::optional<std::st
         query.remove_prefix(1);
     }
     std::map<std::string, std::optional<std::string>> arguments;
-    while (!query.empty()) {
+    // Every "&" starts one more part, so a trailing "&" gives an empty key.
+    for (bool more = !query.empty(); more;) {
         const size_t amp = query.find('&');
         const std::string_view part = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        more = amp != std::string_view::npos;
+        query = more ? query.substr(amp + 1) : std::string_view();
         const size_t eq = part.find('=');
         const std::string key(part.substr(0, eq));
         std::optional<std::string> value;
