@@ -185,26 +185,38 @@ void ShopProductItem::OnClick() {
     if (!store) {
         return;
     }
+    auto [success, failure] = PurchaseAnswers();
+    store->BuyConsumable(record->Sku, std::move(success), std::move(failure));
+}
+
+void ShopProductItem::RequestPurchase(const data::ShopProductMasterData& spmd) {
+    const Handle<api::ApiManager> api = api::ApiManager::Instance();
+    if (!api) {
+        return;
+    }
+    auto [success, failure] = PurchaseAnswers();
+    api->RequestDummyPurchase(spmd, std::move(success), std::move(failure));
+}
+
+std::pair<Action, Action> ShopProductItem::PurchaseAnswers() {
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading(false);
     // The store keeps these callbacks and may run them after this row is gone: the dialogs must still close and
     // speak, and only the row's own follow-up is skipped.
     const Handle<ShopProductItem> self(this);
     const Action onActivity = Data().Get<Action>("onActivity");
-    store->BuyConsumable(
-        record->Sku,
-        [loading, self, onActivity] {
-            ui::HideLoading(loading);
-            ui::GlobalSceneManager::ShowMessageModal(MasterDataManager::I18N("PURCHASE_COMPLETE"), "",
-                                                     [self, onActivity] {
-                                                         if (self) {
-                                                             CallIfSet(onActivity);
-                                                         }
-                                                     });
-        },
-        [loading] {
-            ui::HideLoading(loading);
-            Message("PURCHASE_FAILED");
+    Action success = [loading, self, onActivity] {
+        ui::HideLoading(loading);
+        ui::GlobalSceneManager::ShowMessageModal(MasterDataManager::I18N("PURCHASE_COMPLETE"), "", [self, onActivity] {
+            if (self) {
+                CallIfSet(onActivity);
+            }
         });
+    };
+    Action failure = [loading] {
+        ui::HideLoading(loading);
+        Message("PURCHASE_FAILED");
+    };
+    return {std::move(success), std::move(failure)};
 }
 
 void ExchangeProductItem::Describe(ComponentType<ExchangeProductItem>& type) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "data/master/master_records.h"
 #include "ui/elements/ksui_kinds.h"
@@ -32,6 +33,8 @@ public:
     void LoadLabelIcon(const std::string& path);
     void LoadBtnIcon(const std::string& path);
     void OnClick();
+    /// Buys the product through the server's debug purchase instead of the store, with the same dialogs.
+    void RequestPurchase(const data::ShopProductMasterData& spmd);
 
     Handle<Button> m_Button;
     Handle<Text> m_dealTitle;
@@ -46,6 +49,10 @@ public:
     Handle<Image> m_LabelIcon;
     Handle<Image> m_BtnIcon;
     Handle<Text> upperRightLabel;
+
+private:
+    /// Shows the loading dialog and gives the purchase's two answers, which close it and say how it went.
+    std::pair<Action, Action> PurchaseAnswers();
 };
 
 /// A row that exchanges offer-wall points for rubies or tickets, or the row that leads to the offer wall.
