@@ -114,8 +114,9 @@ TEST_F(ShopRules, TheServersDebugPurchaseSkipsTheStoreAndSpeaksLikeAStorePurchas
     ASSERT_TRUE(ModalShop::Show(false, true, "ruby"));
     WaitFor([] { return FindShownControl("BtnBuy") != nullptr; }, "the shop's rows");
     RunFrames(20);
-    const Handle<ShopProductItem> row =
-        ModalShop::instance()->Content->GetComponentInChildren<ShopProductItem>(Search::IncludeInactive);
+    const std::vector<Handle<Object>> rows = ModalShop::instance()->ItemObjList();
+    ASSERT_FALSE(rows.empty());
+    const Handle<ShopProductItem> row = rows.front()->GetComponent<ShopProductItem>();
     ASSERT_TRUE(row);
     const auto record = row->Data().Get<std::shared_ptr<data::ShopProductMasterData>>("ShopProductMasterData");
     ASSERT_TRUE(record);

@@ -35,9 +35,9 @@ void Look(Object& root, Handle<T>& slot, std::string_view name) {
     }
 }
 
-void SetPicture(const Handle<Image>& image, const std::string& path) {
+void SetPicture(const Handle<Image>& image, SpritePtr sprite) {
     if (image) {
-        image->sprite = Sprite::LoadResource(path);
+        image->sprite = std::move(sprite);
     }
 }
 
@@ -163,16 +163,28 @@ void ShopProductItem::SetUpperRightLabel(const std::string& text) {
     SetText(upperRightLabel, text);
 }
 
+void ShopProductItem::SetIcon(SpritePtr sprite) {
+    SetPicture(m_MainIcon, std::move(sprite));
+}
+
+void ShopProductItem::SetLabelIcon(SpritePtr sprite) {
+    SetPicture(m_LabelIcon, std::move(sprite));
+}
+
+void ShopProductItem::SetBtnIcon(SpritePtr sprite) {
+    SetPicture(m_BtnIcon, std::move(sprite));
+}
+
 void ShopProductItem::LoadIcon(const std::string& path) {
-    SetPicture(m_MainIcon, path);
+    SetIcon(Sprite::LoadResource(path));
 }
 
 void ShopProductItem::LoadLabelIcon(const std::string& path) {
-    SetPicture(m_LabelIcon, path);
+    SetLabelIcon(Sprite::LoadResource(path));
 }
 
 void ShopProductItem::LoadBtnIcon(const std::string& path) {
-    SetPicture(m_BtnIcon, path);
+    SetBtnIcon(Sprite::LoadResource(path));
 }
 
 void ShopProductItem::OnClick() {
@@ -303,16 +315,28 @@ void ExchangeProductItem::SetPointNum(int points) {
     SetText(m_PointTxt, NumFormat(points));
 }
 
+void ExchangeProductItem::SetIcon(SpritePtr sprite) {
+    SetPicture(m_MainIcon, std::move(sprite));
+}
+
+void ExchangeProductItem::SetLabelIcon(SpritePtr sprite) {
+    SetPicture(m_LabelIcon, std::move(sprite));
+}
+
+void ExchangeProductItem::SetBtnIcon(SpritePtr sprite) {
+    SetPicture(m_BtnIcon, std::move(sprite));
+}
+
 void ExchangeProductItem::LoadIcon(const std::string& path) {
-    SetPicture(m_MainIcon, path);
+    SetIcon(Sprite::LoadResource(path));
 }
 
 void ExchangeProductItem::LoadLabelIcon(const std::string& path) {
-    SetPicture(m_LabelIcon, path);
+    SetLabelIcon(Sprite::LoadResource(path));
 }
 
 void ExchangeProductItem::LoadBtnIcon(const std::string& path) {
-    SetPicture(m_BtnIcon, path);
+    SetBtnIcon(Sprite::LoadResource(path));
 }
 
 void ExchangeProductItem::OnClick() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/master/master_records.h"
+#include "platform/render/sprite.h"
 #include "ui/elements/ksui_kinds.h"
 
 namespace quillora::inline platform {
@@ -29,6 +30,10 @@ public:
     void SetDealTitle(const std::string& text);
     void SetPrice(const std::string& text);
     void SetUpperRightLabel(const std::string& text);
+    void SetIcon(SpritePtr sprite);
+    void SetLabelIcon(SpritePtr sprite);
+    void SetBtnIcon(SpritePtr sprite);
+    /// Each loads the picture at a resource path and sets it.
     void LoadIcon(const std::string& path);
     void LoadLabelIcon(const std::string& path);
     void LoadBtnIcon(const std::string& path);
@@ -65,6 +70,9 @@ public:
     void ExecuteAfterOneFrame() override;
 
     void SetPointNum(int points);
+    void SetIcon(SpritePtr sprite);
+    void SetLabelIcon(SpritePtr sprite);
+    void SetBtnIcon(SpritePtr sprite);
     void LoadIcon(const std::string& path);
     void LoadLabelIcon(const std::string& path);
     void LoadBtnIcon(const std::string& path);
