@@ -207,13 +207,15 @@ Routine SlotMachineSlider::MainTask() {
         pushed = false;
         co_return;
     }
-    // The landing punch has the tween's default length.
-    PunchPosition(*this, Vec3(0.0f, PUSH_PUNCH, 0.0f), {.onComplete = [this] {
-        PlaySfx(SFX_OnStop);
-        ValidateStopEffect(targetSlot);
-        runing = false;
-        pushed = false;
-    }});
+    // The strip bounces inside its window, for the tween's default length; the reel itself stays put.
+    TweenOwner strip(*iconsList);
+    strip.life = Handle<Tracked>(*this);
+    PunchPosition(strip, Vec3(0.0f, PUSH_PUNCH, 0.0f), {.onComplete = [this] {
+                      PlaySfx(SFX_OnStop);
+                      ValidateStopEffect(targetSlot);
+                      runing = false;
+                      pushed = false;
+                  }});
 }
 
 void SlotMachineSlider::clearIconsEffects() {

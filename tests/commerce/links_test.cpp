@@ -22,6 +22,8 @@ TEST(DeepLinks, ReadTheHostAsTheCommandAndDecodeOnlyTheValues) {
         {"app://open", std::pair{"open", Args{}}},
         {"app://open?a=1&a=2", std::nullopt},
         {"app://open?&&", std::nullopt},
+        {"app://open?a=1&", std::pair{"open", Args{{"a", "1"}, {"", std::nullopt}}}},
+        {"app://open?a=1&&", std::nullopt},
         {"not a link", std::nullopt},
         {"", std::nullopt},
     };
@@ -89,6 +91,14 @@ TEST_F(Links, TheNotificationBridgeTakesTheBodyFirstAndFillsThePhonesDefaults) {
     EXPECT_EQ(sent->vibrationPattern, (std::vector<std::int64_t>{0, 1000, 250, 500, 250, 500}));
     NotificationManager::Instance()->ClearNotification(77);
     EXPECT_FALSE(Shared<LocalNotifications>().Find(77));
+
+    const int fresh = NotificationManager::Instance()->Notify("later", "soon", 60, {{"unused", "info"}});
+    EXPECT_GE(fresh, 0);
+    const LocalNotification* unnamed = Shared<LocalNotifications>().Find(fresh);
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->delayMs, 60000);
+    EXPECT_EQ(unnamed->title, "soon");
+    EXPECT_EQ(unnamed->message, "later");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "commerce/services/social_bridges.h"
 #include "commerce/shop/modal_shop.h"
 #include "commerce/shop/shop_header.h"
+#include "commerce/shop/shop_rows.h"
 #include "commerce/store/purchase_manager.h"
 #include "platform/codec/json.h"
 #include "platform/device/settings.h"
@@ -106,6 +107,26 @@ TEST_F(ShopRules, APurchaseThatEndsAfterItsShopClosedStillClosesItsLoadingAndSpe
     ClickControl("ok");
     RunFrames(30);
     EXPECT_FALSE(FindShownControl("Spinner")) << "the loading dialog stayed";
+}
+
+TEST_F(ShopRules, TheServersDebugPurchaseSkipsTheStoreAndSpeaksLikeAStorePurchase) {
+    WaitFor([] { return PurchaseManager::IsInitialized(); }, "the store");
+    ASSERT_TRUE(ModalShop::Show(false, true, "ruby"));
+    WaitFor([] { return FindShownControl("BtnBuy") != nullptr; }, "the shop's rows");
+    RunFrames(20);
+    const std::vector<Handle<Object>> rows = ModalShop::instance()->ItemObjList();
+    ASSERT_FALSE(rows.empty());
+    const Handle<ShopProductItem> row = rows.front()->GetComponent<ShopProductItem>();
+    ASSERT_TRUE(row);
+    const auto record = row->Data().Get<std::shared_ptr<data::ShopProductMasterData>>("ShopProductMasterData");
+    ASSERT_TRUE(record);
+    server->ClearRequests();
+    row->RequestPurchase(*record);
+    WaitFor([] { return ShownText("message") == "Thank you! Your purchase is complete."; }, "the message");
+    EXPECT_FALSE(FindShownControl("StoreBuy")) << "the store's sheet opened";
+    ASSERT_FALSE(BatchCodes().empty());
+    EXPECT_THAT(BatchCodes().front(), testing::StartsWith("060003"));
+    EXPECT_EQ(BatchCodes().back(), "060008");
 }
 
 }  // namespace

@@ -125,13 +125,26 @@ TEST_F(SlotReel, ScrollsWithoutASeamAndLandsOnTheAskedIconsInTheirWindows) {
     EXPECT_LT(lemon.blue + lemon.red, 200);
 }
 
-TEST_F(SlotReel, APushBeforeTheScrollStartsEndsItAtOnce) {
+TEST_F(SlotReel, APushBeforeTheScrollStartsEndsItAtOnceAndOnlyTheStripBounces) {
     SlotMachineSlider& reel = Reel(2);
+    const Vec3 rest = reel.Owner().LocalPosition();
     reel.GoToTex("icon_0_1");
     reel.pushed = true;
-    EXPECT_TRUE(app.RunUntil([&] { return !reel.runing; }, 3.0));
+    float strayed = 0.0f;
+    std::vector<float> strip;
+    EXPECT_TRUE(app.RunUntil(
+        [&] {
+            strayed = std::max(strayed, glm::length(reel.Owner().LocalPosition() - rest));
+            strip.push_back(reel.iconsList->LocalPosition().y);
+            return !reel.runing;
+        },
+        3.0));
     EXPECT_EQ(reel.ShownIcon()->Name(), "icon_0_1");
     EXPECT_FALSE(reel.pushed);
+    // The landing bounce moves the icons inside the window, not the window with them, and ends at rest.
+    EXPECT_LT(strayed, 0.01f);
+    const float landed = reel.iconsList->LocalPosition().y;
+    EXPECT_GT(std::ranges::count_if(strip, [&](float y) { return std::abs(y - landed) > 0.5f; }), 10);
 }
 
 bool Glows(const Handle<Object>& icon) {

@@ -1,5 +1,7 @@
 #include "commerce/services/social_bridges.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "app/app_manager.h"
@@ -163,6 +165,11 @@ void NotificationManager::Notify(const std::string& _body, const std::string& _t
     AndroidLocalNotification::SendNotification(notificationID, delay * 1000, _title, _body);
 }
 
+int NotificationManager::Notify(const std::string& _body, const std::string& _title, std::int64_t delay,
+                                const std::map<std::string, std::string>& /*_userInfo*/) {
+    return AndroidLocalNotification::SendNotification(delay * 1000, _title, _body);
+}
+
 void NotificationManager::ClearNotification(int notificationID) {
     AndroidLocalNotification::CancelNotification(notificationID);
 }
@@ -192,6 +199,15 @@ int AndroidLocalNotification::SendNotification(int id, std::int64_t delayMs, con
     // "SetLocalNotification" of the native class.
     Shared<LocalNotifications>().Schedule(std::move(notification));
     return id;
+}
+
+int AndroidLocalNotification::SendNotification(std::int64_t delayMs, const std::string& title,
+                                               const std::string& message, std::optional<std::array<int, 3>> bgColor,
+                                               std::optional<std::vector<std::int64_t>> vibratePatern,
+                                               std::optional<std::array<int, 3>> _lightColor, int blinkOnDur,
+                                               int blinkOffDur) {
+    return SendNotification(RandomInt(0, std::numeric_limits<int>::max()), delayMs, title, message, std::move(bgColor),
+                            std::move(vibratePatern), _lightColor, blinkOnDur, blinkOffDur);
 }
 
 void AndroidLocalNotification::CancelNotification(int id) {
@@ -236,10 +252,12 @@ std::optional<std::pair<std::string, std::map<std::string, std::optional<std::st
         query.remove_prefix(1);
     }
     std::map<std::string, std::optional<std::string>> arguments;
-    while (!query.empty()) {
+    // Every "&" starts one more part, so a trailing "&" gives an empty key.
+    for (bool more = !query.empty(); more;) {
         const size_t amp = query.find('&');
         const std::string_view part = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        more = amp != std::string_view::npos;
+        query = more ? query.substr(amp + 1) : std::string_view();
         const size_t eq = part.find('=');
         const std::string key(part.substr(0, eq));
         std::optional<std::string> value;

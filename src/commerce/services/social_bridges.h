@@ -56,6 +56,9 @@ public:
 
     /// The body comes first: it is the notification's message, and `_title` its title.
     void Notify(const std::string& _body, const std::string& _title, std::int64_t delay, int notificationID);
+    /// Under a fresh random id, which it answers; `_userInfo` is not sent.
+    int Notify(const std::string& _body, const std::string& _title, std::int64_t delay,
+               const std::map<std::string, std::string>& _userInfo);
     void ClearNotification(int notificationID);
     void ToastNotify(const std::string& _body, int milliseconds);
 
@@ -69,6 +72,12 @@ struct AndroidLocalNotification {
 
     /// Colours are 0-255 red, green, blue; the defaults are yellow and deep pink. Answers the id.
     static int SendNotification(int id, std::int64_t delayMs, const std::string& title, const std::string& message,
+                                std::optional<std::array<int, 3>> bgColor = {},
+                                std::optional<std::vector<std::int64_t>> vibratePatern = {},
+                                std::optional<std::array<int, 3>> _lightColor = {}, int blinkOnDur = 1000,
+                                int blinkOffDur = 1000);
+    /// Under a fresh random id, which it answers.
+    static int SendNotification(std::int64_t delayMs, const std::string& title, const std::string& message,
                                 std::optional<std::array<int, 3>> bgColor = {},
                                 std::optional<std::vector<std::int64_t>> vibratePatern = {},
                                 std::optional<std::array<int, 3>> _lightColor = {}, int blinkOnDur = 1000,

@@ -243,6 +243,10 @@ void ModalShop::ClearObjects() {
     DestroyChildren(DealWrap);
 }
 
+std::vector<Handle<Object>> ModalShop::ItemObjList() const {
+    return Content ? Content->Children() : std::vector<Handle<Object>>{};
+}
+
 template <class T>
 Handle<T> ModalShop::AddItem(const std::string& path, const std::string& paramName, ui::Param data, bool isDeal) {
     ui::Params param{{paramName, std::move(data)}};

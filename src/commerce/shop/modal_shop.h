@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/elements/ksui_modal.h"
 
@@ -55,6 +56,8 @@ public:
     static std::string CheckAssetPath(const std::string& path, const std::string& onMissingReturn);
     void ClearObjects();
     void Close() { HideAll(); }
+    /// The rows of the list, without the deal.
+    std::vector<Handle<Object>> ItemObjList() const;
 
     Handle<Object> Content;
     Handle<Object> DealWrap;

@@ -35,9 +35,9 @@ void Look(Object& root, Handle<T>& slot, std::string_view name) {
     }
 }
 
-void SetPicture(const Handle<Image>& image, const std::string& path) {
+void SetPicture(const Handle<Image>& image, SpritePtr sprite) {
     if (image) {
-        image->sprite = Sprite::LoadResource(path);
+        image->sprite = std::move(sprite);
     }
 }
 
@@ -163,16 +163,28 @@ void ShopProductItem::SetUpperRightLabel(const std::string& text) {
     SetText(upperRightLabel, text);
 }
 
+void ShopProductItem::SetIcon(SpritePtr sprite) {
+    SetPicture(m_MainIcon, std::move(sprite));
+}
+
+void ShopProductItem::SetLabelIcon(SpritePtr sprite) {
+    SetPicture(m_LabelIcon, std::move(sprite));
+}
+
+void ShopProductItem::SetBtnIcon(SpritePtr sprite) {
+    SetPicture(m_BtnIcon, std::move(sprite));
+}
+
 void ShopProductItem::LoadIcon(const std::string& path) {
-    SetPicture(m_MainIcon, path);
+    SetIcon(Sprite::LoadResource(path));
 }
 
 void ShopProductItem::LoadLabelIcon(const std::string& path) {
-    SetPicture(m_LabelIcon, path);
+    SetLabelIcon(Sprite::LoadResource(path));
 }
 
 void ShopProductItem::LoadBtnIcon(const std::string& path) {
-    SetPicture(m_BtnIcon, path);
+    SetBtnIcon(Sprite::LoadResource(path));
 }
 
 void ShopProductItem::OnClick() {
@@ -185,26 +197,38 @@ void ShopProductItem::OnClick() {
     if (!store) {
         return;
     }
+    auto [success, failure] = PurchaseAnswers();
+    store->BuyConsumable(record->Sku, std::move(success), std::move(failure));
+}
+
+void ShopProductItem::RequestPurchase(const data::ShopProductMasterData& spmd) {
+    const Handle<api::ApiManager> api = api::ApiManager::Instance();
+    if (!api) {
+        return;
+    }
+    auto [success, failure] = PurchaseAnswers();
+    api->RequestDummyPurchase(spmd, std::move(success), std::move(failure));
+}
+
+std::pair<Action, Action> ShopProductItem::PurchaseAnswers() {
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading(false);
     // The store keeps these callbacks and may run them after this row is gone: the dialogs must still close and
     // speak, and only the row's own follow-up is skipped.
     const Handle<ShopProductItem> self(this);
     const Action onActivity = Data().Get<Action>("onActivity");
-    store->BuyConsumable(
-        record->Sku,
-        [loading, self, onActivity] {
-            ui::HideLoading(loading);
-            ui::GlobalSceneManager::ShowMessageModal(MasterDataManager::I18N("PURCHASE_COMPLETE"), "",
-                                                     [self, onActivity] {
-                                                         if (self) {
-                                                             CallIfSet(onActivity);
-                                                         }
-                                                     });
-        },
-        [loading] {
-            ui::HideLoading(loading);
-            Message("PURCHASE_FAILED");
+    Action success = [loading, self, onActivity] {
+        ui::HideLoading(loading);
+        ui::GlobalSceneManager::ShowMessageModal(MasterDataManager::I18N("PURCHASE_COMPLETE"), "", [self, onActivity] {
+            if (self) {
+                CallIfSet(onActivity);
+            }
         });
+    };
+    Action failure = [loading] {
+        ui::HideLoading(loading);
+        Message("PURCHASE_FAILED");
+    };
+    return {std::move(success), std::move(failure)};
 }
 
 void ExchangeProductItem::Describe(ComponentType<ExchangeProductItem>& type) {
@@ -291,16 +315,28 @@ void ExchangeProductItem::SetPointNum(int points) {
     SetText(m_PointTxt, NumFormat(points));
 }
 
+void ExchangeProductItem::SetIcon(SpritePtr sprite) {
+    SetPicture(m_MainIcon, std::move(sprite));
+}
+
+void ExchangeProductItem::SetLabelIcon(SpritePtr sprite) {
+    SetPicture(m_LabelIcon, std::move(sprite));
+}
+
+void ExchangeProductItem::SetBtnIcon(SpritePtr sprite) {
+    SetPicture(m_BtnIcon, std::move(sprite));
+}
+
 void ExchangeProductItem::LoadIcon(const std::string& path) {
-    SetPicture(m_MainIcon, path);
+    SetIcon(Sprite::LoadResource(path));
 }
 
 void ExchangeProductItem::LoadLabelIcon(const std::string& path) {
-    SetPicture(m_LabelIcon, path);
+    SetLabelIcon(Sprite::LoadResource(path));
 }
 
 void ExchangeProductItem::LoadBtnIcon(const std::string& path) {
-    SetPicture(m_BtnIcon, path);
+    SetBtnIcon(Sprite::LoadResource(path));
 }
 
 void ExchangeProductItem::OnClick() {

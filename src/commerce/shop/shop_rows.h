@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "data/master/master_records.h"
+#include "platform/render/sprite.h"
 #include "ui/elements/ksui_kinds.h"
 
 namespace quillora::inline platform {
@@ -28,10 +30,16 @@ public:
     void SetDealTitle(const std::string& text);
     void SetPrice(const std::string& text);
     void SetUpperRightLabel(const std::string& text);
+    void SetIcon(SpritePtr sprite);
+    void SetLabelIcon(SpritePtr sprite);
+    void SetBtnIcon(SpritePtr sprite);
+    /// Each loads the picture at a resource path and sets it.
     void LoadIcon(const std::string& path);
     void LoadLabelIcon(const std::string& path);
     void LoadBtnIcon(const std::string& path);
     void OnClick();
+    /// Buys the product through the server's debug purchase instead of the store, with the same dialogs.
+    void RequestPurchase(const data::ShopProductMasterData& spmd);
 
     Handle<Button> m_Button;
     Handle<Text> m_dealTitle;
@@ -46,6 +54,10 @@ public:
     Handle<Image> m_LabelIcon;
     Handle<Image> m_BtnIcon;
     Handle<Text> upperRightLabel;
+
+private:
+    /// Shows the loading dialog and gives the purchase's two answers, which close it and say how it went.
+    std::pair<Action, Action> PurchaseAnswers();
 };
 
 /// A row that exchanges offer-wall points for rubies or tickets, or the row that leads to the offer wall.
@@ -58,6 +70,9 @@ public:
     void ExecuteAfterOneFrame() override;
 
     void SetPointNum(int points);
+    void SetIcon(SpritePtr sprite);
+    void SetLabelIcon(SpritePtr sprite);
+    void SetBtnIcon(SpritePtr sprite);
     void LoadIcon(const std::string& path);
     void LoadLabelIcon(const std::string& path);
     void LoadBtnIcon(const std::string& path);
