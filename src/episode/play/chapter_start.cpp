@@ -80,10 +80,12 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
                    LoadedSaveData ? LoadedSaveData->StoryId : 0);
         co_return false;
     }
-    if (m_manifest->Resolution.width < m_manifest->Resolution.height) {
-        FixPortrait();
-    } else {
-        FixLandScape();
+    if (const std::optional<ResolutionManifest>& shape = m_manifest->Resolution) {
+        if (shape->width < shape->height) {
+            FixPortrait();
+        } else {
+            FixLandScape();
+        }
     }
 
     const std::string& package = m_manifest->PackageName;
