@@ -319,7 +319,14 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
     }
     const size_t count = plan.records.size();
     co_await Until([progress, count] { return progress->done == count || progress->failed; });
-    co_return !progress->failed;
+    if (progress->failed) {
+        co_return false;
+    }
+    // Full also when the sizes did not add up, as for files the server gave no size for.
+    if (const Handle<gameui::LoadingUI> loading = StoryLoading()) {
+        loading->Progress(1.0f);
+    }
+    co_return true;
 }
 
 Task<bool> GameManager::StartGameV1(AssetManifest asset) {
