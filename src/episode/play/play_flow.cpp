@@ -15,6 +15,7 @@
 #include "gameui/game_ui_manager.h"
 #include "gameui/screens/loading_ui.h"
 #include "platform/core/log.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/world.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/ui_manager.h"
@@ -185,6 +186,7 @@ void GameManager::InitAllObjects() {
     }
     content::SharedTextures::ClearAll();
     content::SharedSounds::ClearAll();
+    Resources::UnloadUnused();
 }
 
 void GameManager::Stop() {
