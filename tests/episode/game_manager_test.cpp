@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "gameui/game_ui_manager.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/template.h"
 #include "platform/scene/world.h"
 #include "support/runtime_test.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -187,6 +189,9 @@ TEST_F(GameManagerTest, ThreadReadyAfterTheFadeWaitStillRuns) {
 TEST_F(GameManagerTest, EndGameWithoutRecordsOnlyTearsDown) {
     LoadPlay();
     StartChapter();
+    // Something the chapter read and nothing holds any more goes with the play.
+    const std::weak_ptr<const Template> leftOver = Resources::Load<Template>("Prefabs/Modals/ModalChapterList");
+    ASSERT_FALSE(leftOver.expired());
     manager->SetInGameFlg(*manager->LoadedSaveData);
     manager->LoadedSaveData = nullptr;
     bool finished = false;
@@ -197,6 +202,7 @@ TEST_F(GameManagerTest, EndGameWithoutRecordsOnlyTearsDown) {
     EXPECT_FALSE(manager->ActiveThread());
     EXPECT_FALSE(manager->Engine());
     EXPECT_TRUE(FindObject("Wrap")->Children().empty());
+    EXPECT_TRUE(leftOver.expired());
 }
 
 }  // namespace

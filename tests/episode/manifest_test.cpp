@@ -48,8 +48,9 @@ TEST(Manifest, ReadsTheDocument) {
     EXPECT_EQ(manifest.PackageName, "com.example.lamp");
     EXPECT_EQ(manifest.Version, "3");
     EXPECT_EQ(manifest.Engine.VersionNumber(), 1);
-    EXPECT_EQ(manifest.Resolution.height, 1280.5f);
-    EXPECT_TRUE(manifest.Resolution.available);
+    ASSERT_TRUE(manifest.Resolution);
+    EXPECT_EQ(manifest.Resolution->height, 1280.5f);
+    EXPECT_TRUE(manifest.Resolution->available);
     EXPECT_EQ(manifest.Portrait.width, 0.0f);
     ASSERT_EQ(manifest.Episodes.size(), 2u);
     EXPECT_EQ(manifest.Episodes[0].Thumbnail, "thumbs/1.png");
@@ -102,6 +103,7 @@ TEST(Manifest, BadDocumentsFailWhole) {
     const QuilloraManifest empty = QuilloraManifest::Parse("<manifest/>");
     EXPECT_TRUE(empty.Episodes.empty());
     EXPECT_TRUE(empty.GetAssets().empty());
+    EXPECT_FALSE(empty.Resolution) << "a drama without a screen shape leaves the screen as it is";
 }
 
 TEST(ManifestDescriptor, ReadsTheServersKeys) {

@@ -2,6 +2,7 @@
 
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "episode/game_manager.h"
 #include "lobby/sign_in_test.h"
 #include "platform/device/device_info.h"
 #include "platform/services/service_record.h"
@@ -87,6 +88,27 @@ TEST_F(LoginScreenTest, ACatalogueWhoseVersionWasRaisedIsFetchedAgain) {
     ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 2; }));
     EXPECT_EQ(Sent("050007"), 0u);
     EXPECT_EQ(Sent("070002"), 1u);
+}
+
+// The login screen has no button of its own, so a refused start must not leave the player on the splash picture.
+TEST_F(LoginScreenTest, ARefusedEpisodeStartIsTriedAgainOnceItsMessageIsAnswered) {
+    app.Server().Inject({.target = "050008", .httpStatus = 500});
+    app.Start();
+    ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+    ChooseLanguage(0, "English");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
+    app.RunSeconds(0.5);
+    app.Click("m_item");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ok"); }, 30.0));
+    EXPECT_EQ(Sent("050008"), 1u);
+    app.RunSeconds(0.4);
+    app.Click("ok");
+
+    // The chain hands over again, and the episode chosen before starts without asking.
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    ASSERT_TRUE(app.RunUntil([&] { return game->IsInGame(); }, 30.0));
+    EXPECT_EQ(FirstSceneOpenings(), 2);
+    EXPECT_EQ(Sent("050008"), 2u);
 }
 
 struct FreeSpace {

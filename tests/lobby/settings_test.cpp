@@ -8,7 +8,6 @@
 #include "lobby/settings/modal_language.h"
 #include "lobby/settings/modal_setting.h"
 #include "lobby/sign_in_test.h"
-#include "platform/core/build_info.h"
 #include "platform/device/link_opener.h"
 #include "platform/device/window.h"
 #include "platform/widgets/button.h"
@@ -63,7 +62,7 @@ TEST_F(LobbySettings, TheMenuListsItsRowsAndOpensTheMakersPages) {
     std::vector<std::string> expected{"Account",    "-", "Language",         "-", "Facebook",       "-",
                                       "Instagram",  "-", "Terms of Service", "-", "Privacy Policy", "-",
                                       "Contact Us", "-"};
-    if (BuiltForDevelopment()) {
+    if (app.options.runtime.developmentBuild) {
         expected.insert(expected.end(), {"Debug Options", "-"});
     }
     EXPECT_EQ(RowsOf<lobby::ModalSetting>(), expected);
@@ -83,6 +82,12 @@ TEST_F(LobbySettings, TheMenuListsItsRowsAndOpensTheMakersPages) {
     app.Click("FacebookItem");
     app.RunFrames(2);
     EXPECT_THAT(LastLink(), testing::StartsWith("https://social.example/facebook/"));
+}
+
+TEST_F(LobbySettings, ARunWithoutTheDeveloperToolsHasNoDebugRow) {
+    app.options.runtime.developmentBuild = false;
+    OpenSettings();
+    EXPECT_THAT(RowsOf<lobby::ModalSetting>(), testing::Not(testing::Contains("Debug Options")));
 }
 
 TEST_F(LobbySettings, TheAccountCopiesTheIdAndRegistersAValidAddress) {

@@ -110,7 +110,9 @@ QuilloraManifest QuilloraManifest::FromXml(const XmlNode& root) {
     }
     manifest.Landscape = ReadResolution(root.Child("landscape"));
     manifest.Portrait = ReadResolution(root.Child("portrait"));
-    manifest.Resolution = ReadResolution(root.Child("resolution"));
+    if (const XmlNode* resolution = root.Child("resolution")) {
+        manifest.Resolution = ReadResolution(resolution);
+    }
     for (const XmlNode* episode : Items(root, "episodes", "episode")) {
         manifest.Episodes.push_back(ReadEpisode(*episode));
     }

@@ -70,7 +70,8 @@ public:
     EngineManifest Engine;
     ResolutionManifest Landscape;
     ResolutionManifest Portrait;
-    ResolutionManifest Resolution;
+    /// The play's screen shape; a drama that gives none leaves the screen as it is.
+    std::optional<ResolutionManifest> Resolution;
     std::vector<EpisodeManifest> Episodes;
 
     /// Every asset of the drama once by path, where a later declaration replaces an earlier one in its place. Built

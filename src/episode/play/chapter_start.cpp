@@ -80,10 +80,12 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
                    LoadedSaveData ? LoadedSaveData->StoryId : 0);
         co_return false;
     }
-    if (m_manifest->Resolution.width < m_manifest->Resolution.height) {
-        FixPortrait();
-    } else {
-        FixLandScape();
+    if (const std::optional<ResolutionManifest>& shape = m_manifest->Resolution) {
+        if (shape->width < shape->height) {
+            FixPortrait();
+        } else {
+            FixLandScape();
+        }
     }
 
     const std::string& package = m_manifest->PackageName;
@@ -317,7 +319,14 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
     }
     const size_t count = plan.records.size();
     co_await Until([progress, count] { return progress->done == count || progress->failed; });
-    co_return !progress->failed;
+    if (progress->failed) {
+        co_return false;
+    }
+    // Full also when the sizes did not add up, as for files the server gave no size for.
+    if (const Handle<gameui::LoadingUI> loading = StoryLoading()) {
+        loading->Progress(1.0f);
+    }
+    co_return true;
 }
 
 Task<bool> GameManager::StartGameV1(AssetManifest asset) {

@@ -1,6 +1,7 @@
 // The start and the end of a play: permission from the server, the story scene, and the teardown.
 
 #include "api/api_manager.h"
+#include "app/app_manager.h"
 #include "canvas/runtime/canvas_manager.h"
 #include "content/audio/audio_manager.h"
 #include "content/audio/sound_system.h"
@@ -14,6 +15,7 @@
 #include "gameui/game_ui_manager.h"
 #include "gameui/screens/loading_ui.h"
 #include "platform/core/log.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/world.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/ui_manager.h"
@@ -23,6 +25,16 @@ namespace {
 
 constexpr float STOP_ALL_FADE = 0.5f;
 constexpr float MUSIC_STOP_FADE = 0.3f;
+
+/// The login screen has no control of its own: a start that fails while it is shown is tried again, once its message
+/// has been answered, as every other step of the sign-in is.
+void RetryOnLoginScreen() {
+    const Handle<ui::GlobalSceneManager> scenes = ui::GlobalSceneManager::Instance();
+    const Handle<app::AppManager> app = app::AppManager::Instance();
+    if (scenes && app && scenes->IsCurrentScene(ui::SceneName::LOGIN_SCENE)) {
+        app->OpenFirstScene();
+    }
+}
 
 }  // namespace
 
@@ -48,7 +60,8 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
                 // The reply left nothing to play: a failed start, told like one.
                 Log::Error("episode {} of drama {}: the start left no {}", episodeId, dramaId,
                            started ? "drama record" : "save");
-                ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N("ERROR"));
+                ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N("ERROR"), {},
+                                                         RetryOnLoginScreen);
                 return;
             }
             Log::Info("Loaded saved data");
@@ -56,7 +69,10 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
                 self->StartGame(std::move(drama), started);
             }
         },
-        [loading] { ui::HideLoading(loading); });
+        [loading] {
+            ui::HideLoading(loading);
+            RetryOnLoginScreen();
+        });
 }
 
 void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
@@ -170,6 +186,7 @@ void GameManager::InitAllObjects() {
     }
     content::SharedTextures::ClearAll();
     content::SharedSounds::ClearAll();
+    Resources::UnloadUnused();
 }
 
 void GameManager::Stop() {

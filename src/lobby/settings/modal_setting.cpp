@@ -4,8 +4,8 @@
 #include "app/device_util.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
+#include "devtools/debug/debug_manager.h"
 #include "foundation/text/string_util.h"
-#include "platform/core/build_info.h"
 #include "platform/device/link_opener.h"
 #include "platform/device/settings.h"
 #include "platform/device/window.h"
@@ -72,7 +72,8 @@ void ModalSetting::LoadItems(bool /*debugOpts*/) {
         Shared<LinkOpener>().Open(Shared<Settings>().GetString("contact_url") + "?user_id=" +
                                   data::UserDataManager::Instance()->UserStatus().identifier.value_or(""));
     });
-    if (BuiltForDevelopment()) {
+    // The run decides, as for every other developer tool, not the build alone.
+    if (devtools::DebugManager::IsDebugBuild()) {
         AddRow(DEBUG_OPTIONS, SettingRows::SETTING_ITEM, OpenInLobby(&ui::ModalName::MODAL_DEBUG));
     }
 }
