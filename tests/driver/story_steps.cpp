@@ -51,4 +51,21 @@ Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app) {
     return KeepTheNameAndWaitForALine(app, episode::GameManager::Instance(), "the picked episode");
 }
 
+Handle<episode::GameManager> RestartFromTheMenu(const AppDriver& app) {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    const Handle<engine::CommandThread> before = game ? game->ActiveThread() : nullptr;
+    if (!before) {
+        throw Error("no story to restart");
+    }
+    app.Click("BtnOnMenu");
+    app.RunSeconds(0.5);
+    app.Click("BtnRestart");
+    app.RunSeconds(0.5);
+    app.Click("ok");
+    if (!app.RunUntil([&] { return !before; }, 30.0)) {
+        throw Error("the restart did not end the play");
+    }
+    return KeepTheNameAndWaitForALine(app, game, "the restarted episode");
+}
+
 }  // namespace quillora::test
