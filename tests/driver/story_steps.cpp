@@ -1,8 +1,10 @@
 #include "driver/story_steps.h"
 
+#include "commerce/ads/modal_ad.h"
 #include "data/master/master_data_manager.h"
 #include "platform/core/error.h"
 #include "server/local_server.h"
+#include "support/controls.h"
 
 namespace quillora::test {
 namespace {
@@ -57,8 +59,18 @@ Handle<episode::GameManager> RestartFromTheMenu(const AppDriver& app) {
     if (!before) {
         throw Error("no story to restart");
     }
-    app.Click("BtnOnMenu");
-    app.RunSeconds(0.5);
+    // An advertisement may come up first, over the story or the menu; the player closes it.
+    for (int attempt = 0; !app.IsShown("BtnRestart"); ++attempt) {
+        if (attempt == 10) {
+            throw Error("the menu did not open");
+        }
+        if (const Handle<Object> ad = FindShownControl("AdFrame")) {
+            app.ClickAt(*ScreenCenterOf(*ad->Parent()->FindByName(commerce::ModalAd::BTN_CLOSE)));
+        } else {
+            app.Click(app.IsShown("AdClose") ? "AdClose" : "BtnOnMenu");
+        }
+        app.RunSeconds(0.5);
+    }
     app.Click("BtnRestart");
     app.RunSeconds(0.5);
     app.Click("ok");
