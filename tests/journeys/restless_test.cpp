@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <deque>
@@ -5,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -37,6 +39,16 @@ constexpr std::array<glm::ivec2, 6> WINDOW_SIZES{{
     {900, 1000},
     {320, 480},
 }};
+/// The keys that a player hits, Escape the most, as the way back.
+constexpr std::array<std::pair<Key, std::string_view>, 7> KEYS{{
+    {Key::Escape, "Escape"},
+    {Key::Escape, "Escape"},
+    {Key::Return, "Return"},
+    {Key::Space, "Space"},
+    {Key::Tab, "Tab"},
+    {Key::Backspace, "Backspace"},
+    {Key::Up, "Up"},
+}};
 constexpr std::array<std::string_view, 5> TYPED{"Mio", "ミオ", "a name far too long for any box on the screen", "",
                                                 "<b>&amp;</b>{0}%s"};
 
@@ -45,10 +57,10 @@ double EnvironmentNumber(const char* name, double fallback) {
     return value && *value ? std::atof(value) : fallback;
 }
 
-/// A player who does anything at all, for a while: clicks, more often on a control that is shown than anywhere,
-/// drags, turns the wheel, presses Escape, types, resizes, minimises and closes the window. After each whim it checks
-/// that the app logged no error and that the screen still offers a way on. Seeded, so a fault comes back with its
-/// seed.
+/// A player who does anything at all, for a while: clicks, more often on a control that is shown than anywhere, and
+/// sometimes several in a hurry; drags, turns the wheel, hits keys, types, resizes, minimises and closes the window.
+/// After each whim it checks that the app logged no error and that the screen still offers a way on. Seeded, so a fault
+/// comes back with its seed.
 class RestlessPlayer {
 public:
     RestlessPlayer(AppDriver& app, LogRecorder& log, std::uint32_t seed) : m_app(app), m_log(log), m_random(seed) {}
@@ -79,12 +91,13 @@ private:
     };
 
     void Act() {
-        static constexpr std::array<Whim, 10> WHIMS{{
-            {55, &RestlessPlayer::ClickAControl},
+        static constexpr std::array<Whim, 11> WHIMS{{
+            {50, &RestlessPlayer::ClickAControl},
+            {6, &RestlessPlayer::ClickInAHurry},
             {12, &RestlessPlayer::ClickAnywhere},
             {8, &RestlessPlayer::DragAnywhere},
             {4, &RestlessPlayer::TurnTheWheel},
-            {5, &RestlessPlayer::PressEscape},
+            {5, &RestlessPlayer::PressAKey},
             {3, &RestlessPlayer::TypeSomething},
             {4, &RestlessPlayer::ResizeTheWindow},
             {4, &RestlessPlayer::MinimiseForAWhile},
@@ -116,6 +129,31 @@ private:
         m_app.ClickAt(*ScreenCenterOf(*control));
     }
 
+    /// Clicks a few of the controls shown now one right after another, as fast as a mouse allows, before what the
+    /// first one opens has settled; now and then the same one twice.
+    void ClickInAHurry() {
+        std::vector<Handle<Object>> controls = m_app.ReachableControls();
+        if (controls.empty()) {
+            return;
+        }
+        std::shuffle(controls.begin(), controls.end(), m_random);
+        controls.resize(std::min<size_t>(controls.size(), Uniform(2, 4)));
+        if (Uniform(0, 2) == 0) {
+            controls.resize(1);
+            controls.push_back(controls.front());
+        }
+        std::vector<std::string> names;
+        std::vector<Vec2> places;
+        for (const Handle<Object>& control : controls) {
+            names.push_back(control->Name());
+            places.push_back(*ScreenCenterOf(*control));
+        }
+        Recall("click in a hurry {}", names);
+        for (const Vec2& place : places) {
+            m_app.ClickAt(place);
+        }
+    }
+
     void ClickAnywhere() {
         const Vec2 at = AnyPoint();
         Recall("click at {:.0f},{:.0f}", at.x, at.y);
@@ -136,9 +174,10 @@ private:
         m_app.TurnWheel(at, notches);
     }
 
-    void PressEscape() {
-        Recall("Escape");
-        m_app.PressKey(Key::Escape);
+    void PressAKey() {
+        const auto& [key, name] = KEYS[Uniform(0, static_cast<int>(KEYS.size()) - 1)];
+        Recall("key {}", name);
+        m_app.PressKey(key);
     }
 
     void TypeSomething() {
