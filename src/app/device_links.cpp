@@ -75,10 +75,12 @@ void OpenVkUrl() {
 void OpenRecommendUrl() {
     const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
     const std::string identifier = user ? user->UserStatus().identifier.value_or("") : "";
+    // Each key named whole in its own lookup, so that the check of the drama's texts sees both.
+    const std::string catalogue = IsForMaleAudience() ? data::MasterDataManager::I18N("APP_LIST_MALE_URL")
+                                                      : data::MasterDataManager::I18N("APP_LIST_FEMALE_URL");
     // The catalogue's address already holds a "?".
-    Open(fmt::format("{}&appname={}&userid={}&lang={}",
-                     data::MasterDataManager::I18N(IsForMaleAudience() ? "APP_LIST_MALE_URL" : "APP_LIST_FEMALE_URL"),
-                     UrlEncode(GetPakcageName()), UrlEncode(identifier), data::MasterDataManager::UserLanguageId()));
+    Open(fmt::format("{}&appname={}&userid={}&lang={}", catalogue, UrlEncode(GetPakcageName()), UrlEncode(identifier),
+                     data::MasterDataManager::UserLanguageId()));
 }
 
 RoutineHandle OpenAppOrUrl(std::string appUrl, Action onFail) {

@@ -3,6 +3,8 @@
 #include "platform/codec/json.h"
 #include "platform/core/error.h"
 #include "platform/core/files.h"
+#include "platform/device/synthetic_input.h"
+#include "platform/device/window.h"
 #include "platform/scene/world.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/text.h"
@@ -96,6 +98,18 @@ void AppDriver::ClickAt(Vec2 position) const {
     test::ClickAt(position);
 }
 
+void AppDriver::Drag(Vec2 from, Vec2 to) const {
+    RequireRunning();
+    test::Drag(from, to);
+}
+
+void AppDriver::TurnWheel(Vec2 position, float notches) const {
+    RequireRunning();
+    SyntheticInput::MovePointer(position);
+    SyntheticInput::TurnWheel({0.0f, notches});
+    test::RunFrames();
+}
+
 void AppDriver::Type(std::string_view text) const {
     RequireRunning();
     test::Type(text);
@@ -125,6 +139,44 @@ std::optional<std::string> AppDriver::TextOf(std::string_view name) const {
     const Handle<Object> control = FindShownControl(name);
     const Handle<Text> text = control ? control->GetComponent<Text>() : nullptr;
     return text ? std::optional(text->GetText()) : std::nullopt;
+}
+
+std::vector<Handle<Object>> AppDriver::ReachableControls() const {
+    RequireRunning();
+    return test::ReachableControls();
+}
+
+Vec2 AppDriver::WindowSize() const {
+    RequireRunning();
+    return Shared<Window>().Size();
+}
+
+void AppDriver::ResizeWindow(int width, int height) const {
+    RequireRunning();
+    Shared<Window>().Resize(width, height);
+    test::RunFrames();
+}
+
+void AppDriver::Minimise() const {
+    RequireRunning();
+    SyntheticInput::MinimizeWindow();
+    test::RunFrames();
+}
+
+void AppDriver::Restore() const {
+    RequireRunning();
+    SyntheticInput::RestoreWindow();
+    test::RunFrames();
+}
+
+void AppDriver::CloseWindow() const {
+    RequireRunning();
+    SyntheticInput::CloseWindow();
+    test::RunFrames();
+}
+
+bool AppDriver::QuitRequested() const {
+    return m_application && Runtime::Current().QuitRequested();
 }
 
 }  // namespace quillora::test

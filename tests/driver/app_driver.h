@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "platform/device/input.h"
 #include "platform/render/texture/bitmap.h"
+#include "platform/scene/object.h"
 #include "support/runtime_test.h"
 
 namespace quillora::server {
@@ -52,6 +53,10 @@ public:
     void Click(std::string_view name) const;
     /// Presses and lets go at a point of the screen, in pixels from the bottom-left corner.
     void ClickAt(Vec2 position) const;
+    /// Presses at one point, moves to another over a few frames and lets go there.
+    void Drag(Vec2 from, Vec2 to) const;
+    /// Turns the mouse wheel over a point; positive notches scroll away from the user.
+    void TurnWheel(Vec2 position, float notches) const;
     /// Types finished text into whatever has the keyboard.
     void Type(std::string_view text) const;
     void PressKey(Key key) const;
@@ -59,6 +64,19 @@ public:
     std::vector<std::string> Texts() const;
     /// The text of the named label, or nothing while it is not shown.
     std::optional<std::string> TextOf(std::string_view name) const;
+    /// The controls that a click would reach now, front ones only.
+    std::vector<Handle<Object>> ReachableControls() const;
+
+    /// The window's size in pixels, and a new one as the user's dragging of its corner gives it.
+    Vec2 WindowSize() const;
+    void ResizeWindow(int width, int height) const;
+    /// The window goes to the task bar, or comes back from it, on the next frame.
+    void Minimise() const;
+    void Restore() const;
+    /// The user closes the window: the app goes to the background and then asks to quit.
+    void CloseWindow() const;
+    /// Whether the app has asked to end, by a closed window or its own exit button.
+    bool QuitRequested() const;
 
     const Path& Folder() const { return m_folder.Root(); }
 

@@ -1,8 +1,10 @@
 #include "driver/story_steps.h"
 
+#include "commerce/ads/modal_ad.h"
 #include "data/master/master_data_manager.h"
 #include "platform/core/error.h"
 #include "server/local_server.h"
+#include "support/controls.h"
 
 namespace quillora::test {
 namespace {
@@ -49,6 +51,33 @@ Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app) {
     app.RunSeconds(0.5);
     app.Click("m_item");
     return KeepTheNameAndWaitForALine(app, episode::GameManager::Instance(), "the picked episode");
+}
+
+Handle<episode::GameManager> RestartFromTheMenu(const AppDriver& app) {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    const Handle<engine::CommandThread> before = game ? game->ActiveThread() : nullptr;
+    if (!before) {
+        throw Error("no story to restart");
+    }
+    // An advertisement may come up first, over the story or the menu; the player closes it.
+    for (int attempt = 0; !app.IsShown("BtnRestart"); ++attempt) {
+        if (attempt == 10) {
+            throw Error("the menu did not open");
+        }
+        if (const Handle<Object> ad = FindShownControl("AdFrame")) {
+            app.ClickAt(*ScreenCenterOf(*ad->Parent()->FindByName(commerce::ModalAd::BTN_CLOSE)));
+        } else {
+            app.Click(app.IsShown("AdClose") ? "AdClose" : "BtnOnMenu");
+        }
+        app.RunSeconds(0.5);
+    }
+    app.Click("BtnRestart");
+    app.RunSeconds(0.5);
+    app.Click("ok");
+    if (!app.RunUntil([&] { return !before; }, 30.0)) {
+        throw Error("the restart did not end the play");
+    }
+    return KeepTheNameAndWaitForALine(app, game, "the restarted episode");
 }
 
 }  // namespace quillora::test

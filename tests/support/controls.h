@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/device/input.h"
@@ -20,6 +21,11 @@ std::optional<Vec2> ScreenCenterOf(const Object& object);
 void ClickControl(std::string_view name);
 /// A press and a release at one point, a frame each.
 void ClickAt(Vec2 position);
+/// The controls that a click would reach now: each object that hears clicks, is interactable, and lies on a drawn
+/// canvas inside the window, where nothing in front of it takes the click at its middle.
+std::vector<Handle<Object>> ReachableControls();
+/// A press at `from`, moved to `to` in even steps over `frames` frames, and let go there.
+void Drag(Vec2 from, Vec2 to, int frames = 10);
 /// Types finished text into whatever has the keyboard, and runs a frame.
 void Type(std::string_view text);
 /// Presses a key for a frame and lets it go.
