@@ -27,6 +27,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/graphic.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/pointer_router.h"
 #include "platform/widgets/text.h"
 #include "server/local_server.h"
@@ -57,6 +58,8 @@ struct Moment {
     std::vector<std::string> scenes;
     std::vector<std::string> buttons;
     std::vector<std::string> texts;
+    /// The pictures on show and their tints: a star that lights up, a tab that is chosen.
+    std::vector<std::pair<const void*, Pixel>> looks;
     size_t requests = 0;
     size_t links = 0;
 
@@ -163,6 +166,13 @@ protected:
                 now.buttons.push_back(button->Owner().Name());
             }
         }
+        for (const Handle<Object>& scene : Shared<World>().Scenes()) {
+            for (const Handle<Image>& image : scene->GetComponentsInChildren<Image>()) {
+                if (Shown(image->Owner())) {
+                    now.looks.emplace_back(image->sprite.get(), Pixel::FromColor(image->color));
+                }
+            }
+        }
         // Counters and clocks tick by themselves; only words count.
         for (std::string text : app.Texts()) {
             std::erase_if(text, [](char c) { return c >= '0' && c <= '9'; });
@@ -175,7 +185,8 @@ protected:
 
     /// Opens a dialog afresh for each of the buttons that it shows, presses that one where it is drawn and expects
     /// something to change. `open` answers the dialog's object; `reset` takes away what a press left behind.
-    void EveryButtonActs(const std::string& what, const std::function<Handle<Object>()>& open, const Action& reset) {
+    void EveryButtonActs(const std::string& what, const std::function<Handle<Object>()>& open, const Action& reset,
+                         const std::vector<std::string>& waitForAChoice = {}) {
         Handle<Object> root = open();
         ASSERT_TRUE(root) << what << " did not open";
         app.RunSeconds(0.5);
@@ -191,12 +202,25 @@ protected:
             const std::vector<Handle<Button>> buttons = PressableButtons(root);
             ASSERT_EQ(buttons.size(), count) << what << " shows other buttons when opened again";
             const std::string name = buttons[i]->Owner().Name();
+            if (std::ranges::count(waitForAChoice, name) > 0) {
+                continue;
+            }
+            SCOPED_TRACE(what + ": " + name);
             const Moment before = Now();
             app.ClickAt(*PressPoint(*buttons[i]));
             app.RunSeconds(0.8);
             EXPECT_NE(Now(), before) << what << ": pressing " << name << " changes nothing";
         }
         reset();
+    }
+
+    /// Opens a dialog, leaves its picture, and then sees that each of its buttons does something.
+    void Visit(const std::string& name, const std::function<Handle<Object>()>& open, const Action& reset,
+               const std::vector<std::string>& waitForAChoice = {}) {
+        ASSERT_TRUE(open()) << name << " did not open";
+        Shot(name);
+        reset();
+        EveryButtonActs(name, open, reset, waitForAChoice);
     }
 
     /// Picks the first episode in the season picker by a real click, keeps the offered name, and waits for the line.
@@ -271,17 +295,30 @@ protected:
         EXPECT_TRUE(app.RunUntil([&] { return Waiting(); }, 30.0)) << "the story does not go on";
     }
 
-    /// The object of the dialog of that class, once it is open.
-    template <class Dialog>
-    Handle<Object> OpenedAs(const Handle<Dialog>& dialog) const {
-        return dialog ? Handle<Object>(dialog->Owner()) : Handle<Object>();
+    /// Closes the lobby's dialogs, once there is a lobby again after a press that signed in anew, and goes back to the
+    /// home screen from another that a press opened.
+    void CloseLobbyDialogs() const {
+        if (!app.RunUntil([] { return bool(ui::UIManager::Instance()); }, 5.0)) {
+            if (const Handle<episode::GameManager> game = episode::GameManager::Instance(); game && game->IsInGame()) {
+                game->BackToHome();
+            } else {
+                ui::GlobalSceneManager::LoadMainScene();
+            }
+        }
+        ASSERT_TRUE(app.RunUntil([] { return bool(ui::UIManager::Instance()); }, 30.0)) << "the lobby is gone";
+        ui::UIManager::Instance()->CloseAllModals();
+        app.RunSeconds(0.5);
+        if (!app.IsShown("BtnPlay")) {
+            ui::UIManager::Instance()->ChangeScreen(ui::ScreenName::INDIVIDUAL_SCREEN);
+        }
+        EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }, 30.0)) << "the lobby is not back home";
+        app.RunSeconds(0.5);
     }
 
+    /// The object of a dialog that has opened.
     template <class Dialog>
-    Handle<Object> Found() const {
-        Handle<Dialog> dialog;
-        EXPECT_TRUE(app.RunUntil([&] { return bool(dialog = FindComponent<Dialog>()); }));
-        return OpenedAs(dialog);
+    static Handle<Object> OpenedAs(const Handle<Dialog>& dialog) {
+        return dialog ? Handle<Object>(dialog->Owner()) : Handle<Object>();
     }
 
     std::string prefix;
@@ -348,86 +385,83 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
     app.Click("TogOnFastFoward");
     app.RunSeconds(0.5);
 
-    EveryButtonActs(
-        "the in-game menu", [&] { return OpenedAs(gameui::ModalGameCommonMenuStatic::Show()); },
-        [&] { BackInTheStory(); });
-    gameui::ModalGameCommonMenuStatic::Show();
-    Shot("in_game_menu");
-    CloseStoryDialogs();
-    gameui::ModalGameCommonMenu::Show();
-    Shot("common_menu");
-    CloseStoryDialogs();
-    EveryButtonActs(
-        "the settings", [&] { return OpenedAs(gameui::InGameSettingsModal::Show()); }, [&] { CloseStoryDialogs(); });
-    gameui::InGameSettingsModal::Show();
-    Shot("settings");
-    CloseStoryDialogs();
+    const Action inStory = [&] { CloseStoryDialogs(); };
+    Visit(
+        "in_game_menu", [&] { return OpenedAs(gameui::ModalGameCommonMenuStatic::Show()); }, [&] { BackInTheStory(); });
+    Visit(
+        "common_menu", [&] { return OpenedAs(gameui::ModalGameCommonMenu::Show()); }, [&] { BackInTheStory(); });
+    Visit(
+        "settings", [&] { return OpenedAs(gameui::InGameSettingsModal::Show()); }, inStory);
 
     OnToTheChoice();
 
-    // The shop, both tabs, and what its buttons lead to.
-    EveryButtonActs(
-        "the shop", [&] { return OpenedAs(commerce::ModalShop::Show(true, true, "point")); },
-        [&] { CloseStoryDialogs(); });
+    // The shop, both tabs, and what its buttons lead to. Its counters lead to their tabs, so it opens on another.
     commerce::ModalShop::Show(true, true, "ruby");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnBuy"); }));
     Shot("shop_rubies");
     app.Click("ticketsToggle");
     Shot("shop_tickets");
     CloseStoryDialogs();
+    EveryButtonActs(
+        "the shop", [&] { return OpenedAs(commerce::ModalShop::Show(true, true, "point")); }, inStory);
 
     // An ad of the house.
     const auto& ads = data::UserDataManager::Instance()->AdDataList();
     const auto ad = std::ranges::find_if(ads, [](const auto& a) { return a && !a->PackageName.empty(); });
     ASSERT_NE(ad, ads.end());
-    commerce::ModalAd::Show(**ad, "menu", [] {});
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnLink"); }));
-    Shot("ad");
-    CloseStoryDialogs();
+    Visit(
+        "ad",
+        [&] {
+            commerce::ModalAd::Show(**ad, "menu", [] {});
+            return app.RunUntil([&] { return app.IsShown("BtnLink"); }) ? FindShownControl("BtnLink")->Parent()
+                                                                        : Handle<Object>();
+        },
+        inStory);
 
     // The plain dialogs that many places open.
-    EveryButtonActs(
-        "the message",
+    Visit(
+        "message",
         [&] {
             return OpenedAs(ui::ModalMessage::Show(
                 "The lamp was still warm.", "Merrow Light", [] {}, [] {}));
         },
-        [&] { CloseStoryDialogs(); });
-    ui::ModalMessage::Show(
-        "The lamp was still warm.", "Merrow Light", [] {}, [] {});
-    Shot("message");
-    CloseStoryDialogs();
+        inStory);
     std::string passage;
     for (int line = 0; line < 40; ++line) {
         passage += fmt::format("{}. The keeper's log is to be read in full before the inspection ends.\n", line + 1);
     }
-    ui::ModalScrolledText::Show(passage);
-    Shot("scrolled_text");
-    CloseStoryDialogs();
+    Visit(
+        "scrolled_text", [&] { return OpenedAs(ui::ModalScrolledText::Show(passage)); }, inStory);
 
     // The survey and the review prompt.
-    episode::ModalSurvey::Show("How was the crossing?", "Tell us what you thought.", "prologue");
-    Shot("survey");
-    CloseStoryDialogs();
-    ui::GlobalSceneManager::ShowModal(ui::ModalName::MODAL_REVIEW());
-    Shot("review");
-    CloseStoryDialogs();
+    Visit(
+        "survey",
+        [&] {
+            return OpenedAs(
+                episode::ModalSurvey::Show("How was the crossing?", "Tell us what you thought.", "prologue"));
+        },
+        inStory);
+    // Sending waits for a rating.
+    Visit("review", [&] { return OpenedAs(ui::GlobalSceneManager::ShowModal(ui::ModalName::MODAL_REVIEW())); }, inStory,
+          {"Send"});
 
     // The chapter list, and the developer's tools: overlay, menu, dialog and command list.
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Details"); }));
     Shot("debug_overlay");
-    gameui::GameUIManager::Instance()->ShowModal(ui::ModalName::MODAL_CHAPTER_LIST(), {}, {}, true);
-    Shot("chapter_list");
-    CloseStoryDialogs();
+    // The developer's rows delete files, jump and play on by themselves, so these are only looked at.
+    const auto inTheStory = [&](const std::string& name, const std::string& shot) {
+        gameui::GameUIManager::Instance()->ShowModal(name, {}, {}, true);
+        Shot(shot);
+        CloseStoryDialogs();
+    };
+    inTheStory(ui::ModalName::MODAL_CHAPTER_LIST(), "chapter_list");
     devtools::InGameSettingsDebugUI::Show();
     Shot("debug_menu");
     CloseStoryDialogs();
     devtools::ModalDebug::Show();
     Shot("debug_dialog");
     CloseStoryDialogs();
-    gameui::GameUIManager::Instance()->ShowModal(ui::ModalName::MODAL_COMMAND_LIST(), {}, {}, true);
-    Shot("debug_command_list");
-    CloseStoryDialogs();
+    inTheStory(ui::ModalName::MODAL_COMMAND_LIST(), "debug_command_list");
 
     ui::GlobalSceneManager::ShowChangeLanguage();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_dropdown"); }));
@@ -487,26 +521,32 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
     Shot("home_settings");
     app.Click("BtnBack");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
-    ui::UIManager::Instance()->ShowModal(ui::ModalName::MODAL_SETTING());
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("TermsItem"); }));
-    Shot("lobby_settings");
-    ui::UIManager::Instance()->CloseAllModals();
+    const auto inTheLobby = [](const std::string& name, ui::Params params = {}) {
+        return OpenedAs(ui::UIManager::Instance()->ShowModal(name, std::move(params)));
+    };
+    const Action inLobby = [&] { CloseLobbyDialogs(); };
+    Visit(
+        "lobby_settings", [&] { return inTheLobby(ui::ModalName::MODAL_SETTING()); }, inLobby);
     const data::DramaMasterDataPtr drama = data::MasterDataManager::Instance()->GetDramaMasterData(1);
-    ui::UIManager::Instance()->ShowModal(ui::ModalName::MODAL_PRODUCT_SETTING(), {{"DramaMasterData", drama}});
-    Shot("drama_storage");
-    ui::UIManager::Instance()->CloseAllModals();
-    ui::UIManager::Instance()->ShowModal(
-        ui::ModalName::MODAL_EPISODE_SETTING(),
-        {{"DramaMasterData", drama},
-         {"EpisodeMasterData", data::MasterDataManager::Instance()->GetEpisodeMasterData(PROLOGUE)}});
-    Shot("episode_storage");
-    ui::UIManager::Instance()->CloseAllModals();
-    ui::UIManager::Instance()->ShowModal(ui::ModalName::MODAL_USER_SETTING());
-    Shot("account");
-    ui::UIManager::Instance()->CloseAllModals();
-    lobby::ModalLanguageIndividual::Show();
-    Shot("lobby_languages");
-    ui::UIManager::Instance()->CloseAllModals();
+    Visit(
+        "drama_storage",
+        [&] {
+            return inTheLobby(ui::ModalName::MODAL_PRODUCT_SETTING(), {{"DramaMasterData", drama}});
+        },
+        inLobby);
+    Visit(
+        "episode_storage",
+        [&] {
+            return inTheLobby(
+                ui::ModalName::MODAL_EPISODE_SETTING(),
+                {{"DramaMasterData", drama},
+                 {"EpisodeMasterData", data::MasterDataManager::Instance()->GetEpisodeMasterData(PROLOGUE)}});
+        },
+        inLobby);
+    Visit(
+        "account", [&] { return inTheLobby(ui::ModalName::MODAL_USER_SETTING()); }, inLobby);
+    Visit(
+        "lobby_languages", [&] { return OpenedAs(lobby::ModalLanguageIndividual::Show()); }, inLobby);
 
     // The minigame.
     ui::GlobalSceneManager::LoadMinigamesScene();
