@@ -10,6 +10,7 @@
 #include "devtools/debug/debug_dialogs.h"
 #include "devtools/debug/in_game_settings_debug_ui.h"
 #include "driver/story_steps.h"
+#include "episode/dialogs/game_end_dialog.h"
 #include "episode/dialogs/survey_dialog.h"
 #include "episode/game_manager.h"
 #include "gameui/game_ui_manager.h"
@@ -32,7 +33,6 @@
 #include "platform/widgets/text.h"
 #include "server/local_server.h"
 #include "support/controls.h"
-#include "ui/dialogs/modal_list.h"
 #include "ui/dialogs/modal_message.h"
 #include "ui/dialogs/modal_scrolled_text.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -45,6 +45,7 @@ namespace {
 constexpr std::int32_t PROLOGUE = 101;
 constexpr std::int32_t KEEPER = 102;
 
+/// A language of the first-run list and a window size to look at the screens in; `name` starts their pictures' names.
 struct Look {
     int language;
     const char* title;
@@ -445,6 +446,26 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
     Visit("review", [&] { return OpenedAs(ui::GlobalSceneManager::ShowModal(ui::ModalName::MODAL_REVIEW())); }, inStory,
           {"Send"});
 
+    // A paid option without the rubies for it, and the ends of a chapter and of an episode, which lead on.
+    Visit(
+        "not_enough_rubies",
+        [&] {
+            return OpenedAs(ui::GlobalSceneManager::ShowModal(
+                ui::ModalName::MODAL_NOT_ENOUGH_RUBY(),
+                {{"title", data::MasterDataManager::I18N("NOT_ENOUGH_RUBY_TO_CHOICE")}}));
+        },
+        inStory);
+    const data::DramaMasterDataPtr played = data::MasterDataManager::Instance()->GetDramaMasterData(1);
+    ui::GlobalSceneManager::ShowModal(
+        ui::ModalName::MODAL_CHAPTER_START(),
+        {{"DramaMasterData", played},
+         {"EpisodeMasterData", data::MasterDataManager::Instance()->GetEpisodeMasterData(PROLOGUE)}});
+    Shot("chapter_start");
+    CloseStoryDialogs();
+    episode::ModalGameEnd::Show();
+    Shot("game_end");
+    CloseStoryDialogs();
+
     // The chapter list, and the developer's tools: overlay, menu, dialog and command list.
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Details"); }));
     Shot("debug_overlay");
@@ -550,7 +571,7 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
 
     // The minigame.
     ui::GlobalSceneManager::LoadMinigamesScene();
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay") || app.IsShown("btnPlay"); }, 30.0));
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("btnPlay") && app.IsShown("btnBack"); }, 30.0));
     Shot("minigame");
 }
 
