@@ -14,6 +14,7 @@
 #include "platform/device/settings.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/resources.h"
+#include "platform/scene/world.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
 #include "ui/dialogs/modal_list.h"
@@ -50,12 +51,6 @@ REGISTER_COMPONENT(LoginScreen, ui::KSUIWindow);
 
 void LoginScreen::OnCreate() {
     LoadSplashScreen();
-    if (const Handle<Object> parent = Owner().Parent()) {
-        if (const Handle<CanvasScaler> scaler = parent->GetComponent<CanvasScaler>()) {
-            // A portrait drama keeps its height on every window; a landscape one its width.
-            scaler->matchWidthOrHeight = app::StandaloneConfigAsset::current().isPortrait ? 1.0f : 0.0f;
-        }
-    }
 }
 
 void LoginScreen::LoadSplashScreen() {
@@ -90,6 +85,18 @@ bool LoginScreen::CanSignIn() {
 }
 
 void LoginScreen::OnStart() {
+    // A portrait drama keeps its height on every window, a landscape one its width: on all of the scene's canvases,
+    // which all exist by now, so that the dialogs over the screen fit a wide window as the screen does.
+    const bool portrait = app::StandaloneConfigAsset::current().isPortrait;
+    for (const Handle<Object>& scene : Shared<World>().Scenes()) {
+        if (std::ranges::count(scene->GetComponentsInChildren<LoginScreen>(), Handle<LoginScreen>(*this)) == 0) {
+            continue;
+        }
+        for (const Handle<CanvasScaler>& scaler :
+             scene->GetComponentsInChildren<CanvasScaler>(Search::IncludeInactive)) {
+            scaler->matchWidthOrHeight = portrait ? 1.0f : 0.0f;
+        }
+    }
     // Without a way to sign in this screen is only a picture, and opens no dialog for anybody.
     if (!CanSignIn()) {
         return;

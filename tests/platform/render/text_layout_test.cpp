@@ -40,6 +40,18 @@ TEST_F(TextLayoutTest, LinesBreakInEveryScriptAndKeepOneHeight) {
     EXPECT_EQ(TextLayout(std::string_view("a\xFF\0b", 4), style).PlainText(), "a\uFFFD b");
 }
 
+TEST_F(TextLayoutTest, AJapaneseNumberKeepsItsCounterOnItsLine) {
+    // "ルビー20" fits the width and "ルビー20個" does not: the number goes down with its counter.
+    const TextStyle style{.size = 20.0f};
+    const std::string text = "ルビー20個";
+    const size_t number = text.find('2');
+    const TextLayout layout(text, style, {.width = 90.0f});
+    ASSERT_EQ(layout.LineCount(), 2);
+    EXPECT_NEAR(layout.CaretX(number), 0.0f, 0.5f) << "the number starts the second line";
+    // Latin text and a number on its own still break as before.
+    EXPECT_GT(TextLayout("ルビー20 個", style, {.width = 90.0f}).CaretX(number), 40.0f);
+}
+
 TEST_F(TextLayoutTest, TheCaretStepsOverWholeCharacters) {
     const TextLayout layout("e\u0301あz", {});
     EXPECT_EQ(layout.StepCaret(0, true), 3U);

@@ -77,6 +77,32 @@ void AddSpan(PangoAttrList* list, const RichText::Span& span, float lineHeight) 
     }
 }
 
+/// Whether the UTF-8 sequence at `at` is a kana or an ideograph, all of which take three bytes.
+bool IsKanaOrIdeograph(std::string_view text, size_t at) {
+    if (at + 3 > text.size()) {
+        return false;
+    }
+    const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[at + i])); };
+    if ((byte(0) & 0xF0U) != 0xE0U) {
+        return false;
+    }
+    const unsigned code = ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
+    return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF);
+}
+
+/// Japanese keeps a number with the counter or unit that follows it ("20個", "3枚", "10分"): a line may break before
+/// the number but not between the two, which the default rules would allow.
+void KeepNumbersWithTheirCounters(PangoAttrList* list, std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9' && IsKanaOrIdeograph(text, i + 1)) {
+            PangoAttribute* attribute = pango_attr_allow_breaks_new(FALSE);
+            attribute->start_index = static_cast<guint>(i);
+            attribute->end_index = static_cast<guint>(i + 4);
+            pango_attr_list_insert(list, attribute);
+        }
+    }
+}
+
 void SetBounds(PangoLayout* layout, const TextBounds& bounds) {
     pango_layout_set_wrap(layout, bounds.breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
     if (bounds.width) {
@@ -120,6 +146,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Text
         AddSpan(attributes.get(), span, style.lineHeight);
         m_hasColorTags |= span.color.has_value();
     }
+    KeepNumbersWithTheirCounters(attributes.get(), rich.plain);
     pango_layout_set_attributes(layout, attributes.get());
     pango_layout_set_text(layout, rich.plain.data(), static_cast<int>(rich.plain.size()));
     pango_layout_set_alignment(layout, static_cast<PangoAlignment>(style.align));
