@@ -74,6 +74,7 @@ TEST(AssetPack, DamageClosesThePackWithAReason) {
                           {12, 2, "unsupported header encryption"},
                           {11, 0x80, ""},  // negative header size
                           {19, 4, ""},     // pieces beyond dataSize
+                          {19, 6, ""},     // pieces short of dataSize
                           {22, 0xFF, ""},  // enormous dataSize
                           {27, 1, ""},     // not a zlib stream
                           {50, 0xFF, ""},  // piece outside the file

@@ -2,6 +2,7 @@
 
 #include "canvas/figures/figure_renderer.h"
 #include "canvas/runtime/canvas_group.h"
+#include "canvas/runtime/lip_sync.h"
 #include "content/resources/resources_provider.h"
 #include "platform/core/bytes.h"
 
@@ -15,7 +16,8 @@ constexpr std::string_view SPEAK_MAX = "speak_max";
 constexpr std::string_view SPEAK_STOP = "speak_stop";
 constexpr size_t HEADER_SIZE = 12;
 
-/// The levels of a volume file, or nothing for a bad header or a file that ends before its samples.
+}  // namespace
+
 std::optional<std::pair<int, std::vector<float>>> ReadVolumes(const Bytes& bytes) {
     const auto read = [&](size_t offset, auto value) {
         std::memcpy(&value, bytes.data() + offset, sizeof(value));
@@ -36,8 +38,6 @@ std::optional<std::pair<int, std::vector<float>>> ReadVolumes(const Bytes& bytes
     }
     return std::pair{static_cast<int>(fps), std::move(volumes)};
 }
-
-}  // namespace
 
 void CanvasGroup::SetSpeak(const std::string& voice, float weight) {
     for (size_t i = 0; i < m_children.size(); ++i) {

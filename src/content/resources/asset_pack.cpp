@@ -216,7 +216,10 @@ Bytes AssetPack::AssemblePieces() {
         }
         data.insert(data.end(), piece.begin(), piece.begin() + entry.unpackedSize);
     }
-    data.resize(header.dataSize);
+    // Filling the rest with zeros would let a few bytes that claim gigabytes take them.
+    if (data.size() < header.dataSize) {
+        throw Error("the pieces of the pack hold {} of its {} bytes", data.size(), header.dataSize);
+    }
     return data;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include <SDL_image.h>
 
@@ -71,6 +72,15 @@ ImageHeader ReadHeader(ByteView file) {
     }
 }
 
+// Not IMG_LoadTyped_RW: it tries every format whose signature it finds before the type it is given, so a damaged
+// JPEG could reach the SVG or XCF reader.
+SDL_Surface* DecodeAs(std::string_view type, SDL_RWops* stream) {
+    if (type == "PNG") {
+        return IMG_LoadPNG_RW(stream);
+    }
+    return type == "JPG" ? IMG_LoadJPG_RW(stream) : IMG_LoadBMP_RW(stream);
+}
+
 std::uint8_t* SurfaceRow(SDL_Surface& surface, int rowFromBottom) {
     return static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t{surface.pitch} * (surface.h - 1 - rowFromBottom);
 }
@@ -101,7 +111,8 @@ Bitmap Bitmap::Decode(ByteView file) {
         throw Error("a picture cannot be {} x {} pixels", header.width, header.height);
     }
     SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    const Surface decoded(IMG_LoadTyped_RW(stream, 1, header.type), SDL_FreeSurface);
+    const Surface decoded(DecodeAs(header.type, stream), SDL_FreeSurface);
+    SDL_RWclose(stream);
     const Surface rgba(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
                        SDL_FreeSurface);
     if (!rgba) {
