@@ -38,7 +38,8 @@ void ModalDramaRecommend::Init() {
 }
 
 void ModalDramaRecommend::Remap() {
-    if ((RowsContent = Child(Owner(), ROW_CONT))) {
+    RowsContent = Child(Owner(), ROW_CONT);
+    if (RowsContent) {
         RowsContent->SetActive(true);
     }
     RowSingle = TakeTemplate(Owner(), ROW_SINGLE);
