@@ -14,7 +14,7 @@ namespace quillora::gameui {
 namespace {
 
 Handle<Object> TakeTemplate(Object& root, const char* name) {
-    const Handle<Object> found = Child(root, name);
+    Handle<Object> found = Child(root, name);
     if (found) {
         found->SetActive(false);
     }
