@@ -63,8 +63,8 @@ bool CanvasModule::ApplyCommandToState(std::string_view name, Args args, State& 
         }
         if (object.type && !object.type->empty()) {
             // Named before the state moves in: the arguments may be evaluated in either order.
-            std::string stateName = objectName.value_or(*object.type);
-            objects.Set(std::move(stateName), std::move(object));
+            const std::string stateName = objectName.value_or(*object.type);
+            objects.Set(stateName, std::move(object));
         } else if (objectName) {
             objects.Remove(*objectName);
         }
