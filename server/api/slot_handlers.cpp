@@ -26,6 +26,7 @@ const SlotPrize& DrawPrize(World& world, const Slot& slot) {
         return *queued;
     }
     std::vector<int> weights;
+    weights.reserve(slot.prizes.size());
     for (const SlotPrize& prize : slot.prizes) {
         weights.push_back(prize.weight);
     }

@@ -172,43 +172,18 @@ void AppManager::StartLastEpisode() {
 }
 
 void AppManager::StartEpisode(int dramaId, int episodeId) {
-    const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
-    data::DramaMasterDataPtr drama = master ? master->GetDramaMasterData(dramaId) : nullptr;
-    if (!drama) {
-        Log::Error("No drama has the id {}", dramaId);
-        return;
-    }
-    StartEpisode(std::move(drama), dramaId, episodeId);
-}
-
-void AppManager::StartEpisode(data::DramaMasterDataPtr dmd, int dramaId, int episodeId) {
     constexpr std::int32_t slot = episode::GameManager::DEFAULT_SAVE_SLOT;
-    const std::shared_ptr<episode::UserSaveData> save = episode::SaveFiles::LoadSaveData(dramaId, episodeId, slot);
-    const Handle<api::ApiManager> api = api::ApiManager::Instance();
-    if (!save || !api) {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (!game || !episode::SaveFiles::ExistsSaveData(dramaId, episodeId, slot)) {
         GoToMainScene();
         return;
     }
     const Handle<AppManager> self(*this);
-    api->RequestEpisodeStart(
-        dramaId, episodeId, save->ChapterId, slot,
-        [self, dmd, dramaId, episodeId] {
-            const std::shared_ptr<episode::UserSaveData> started =
-                episode::SaveFiles::LoadSaveData(dramaId, episodeId, slot);
-            const Handle<episode::GameManager> game = episode::GameManager::Instance();
-            if (!started || !game) {
-                if (self) {
-                    self->GoToMainScene();
-                }
-                return;
-            }
-            game->StartGame(dmd, started);
-        },
-        [self] {
-            if (self) {
-                self->GoToMainScene();
-            }
-        });
+    game->RequestGameStart(dramaId, episodeId, slot, [self] {
+        if (self) {
+            self->GoToMainScene();
+        }
+    });
 }
 
 void AppManager::GoToMainScene() {

@@ -34,7 +34,6 @@ public:
     void StartLastEpisode();
     /// Resumes the save of slot 1 of the episode once the server agrees; without a save, or on a refusal, goes home.
     void StartEpisode(int dramaId, int episodeId);
-    void StartEpisode(data::DramaMasterDataPtr dmd, int dramaId, int episodeId);
     void GoToMainScene();
     bool IsNeedLoginRequest() const;
     void OnSceneLoaded(const std::string& sceneName) override;

@@ -36,6 +36,7 @@ bool AnyPress() {
 
 std::vector<std::string> TitlesOf(const auto& languages) {
     std::vector<std::string> titles;
+    titles.reserve(std::size(languages));
     for (const auto& language : languages) {
         titles.push_back(language->Title.value_or(""));
     }

@@ -1,37 +1,23 @@
 #include <gmock/gmock.h>
 
-#include "api/api_manager.h"
-#include "api/network/network_manager.h"
-#include "api/signin/login_manager.h"
-#include "app/standalone_config_asset.h"
-#include "content/download/download_manager.h"
-#include "content/storage/file_io_manager.h"
 #include "data/analytics/analytics_helper.h"
-#include "data/master/master_data_manager.h"
-#include "data/user/user_data_manager.h"
 #include "episode/dialogs/chapter_list_dialog.h"
 #include "episode/dialogs/game_end_dialog.h"
 #include "episode/dialogs/review_dialog.h"
 #include "episode/dialogs/season_dialog.h"
 #include "episode/dialogs/survey_dialog.h"
-#include "episode/game_manager.h"
+#include "episode/signed_in_play.h"
 #include "foundation/extensions/objects.h"
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/device/link_opener.h"
 #include "platform/device/preferences.h"
-#include "platform/device/settings.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
-#include "server/local_server.h"
 #include "support/pixels.h"
-#include "support/runtime_test.h"
-#include "ui/elements/ksui_manager.h"
-#include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/modal_interface.h"
-#include "ui/templates/template_manager.h"
 #include "ui/templates/template_paths.h"
 
 namespace quillora::episode::test {
@@ -41,9 +27,7 @@ using quillora::test::RunFrames;
 using quillora::test::RunSeconds;
 using quillora::test::RunUntil;
 
-constexpr std::int32_t DRAMA = 7;
 constexpr std::int32_t KEEPER = 102;
-constexpr const char* SECRET = "Test0secret0for0the0local0server00000042";
 constexpr const char* KEEPER_PICTURE = "thumbnails/keeper.png";
 constexpr const char* HARBOUR_PICTURE = "thumbnails/harbour.png";
 
@@ -123,13 +107,8 @@ std::pair<int, int> PictureOf(Object& item) {
 
 /// The dialogs against a real local server. By default the drama is a copy of the tiny one whose two episodes have
 /// pictures; the prologue's is the harbour, the keeper's can be chosen.
-class EpisodeDialogs : public quillora::test::RuntimeTest {
+class EpisodeDialogs : public SignedInPlay<BuildingHost> {
 protected:
-    ~EpisodeDialogs() override {
-        runtime.reset();
-        server.reset();
-    }
-
     void Serve(const std::string& keeperPicture = KEEPER_PICTURE) {
         const Path drama = folder / "drama";
         std::filesystem::copy(quillora::test::Fixture("dramas/tiny"), drama, std::filesystem::copy_options::recursive);
@@ -146,45 +125,6 @@ protected:
         }
         WriteFile(drama / "drama.json", description);
         ServeFolder(drama);
-    }
-
-    void ServeFolder(const Path& drama) {
-        server = std::make_unique<server::LocalServer>(server::ServerOptions{
-            .dramaFolder = drama, .dataFolder = folder / "server", .clientSecret = SECRET, .recordRequests = true});
-        AddResource("Scenes/GameScene.xml",
-                    R"(<Scene><Include template="Prefabs/Canvas/Stage"/><Object name="Wrap"/></Scene>)");
-        StartApp();
-    }
-
-    void StartApp() {
-        auto& settings = Shared<Settings>();
-        settings.Set("api_host", server->Url() + "/api");
-        settings.Set("oauth_host", server->Url() + "/oauth/token");
-        settings.Set("client_secret", SECRET);
-        settings.Set("master_key", "ABCD1234-EFGH5678-IJKL9012-MNOP3");
-        settings.Set("googleplay_url", "https://store.example/app?id=");
-        app::StandaloneConfigAsset::ApplicationIdentifier() = server->Package();
-        Object& managers = Object::Create("managers");
-        managers.AddComponent<content::FileIOManager>();
-        managers.AddComponent<content::DownloadManager>();
-        managers.AddComponent<ui::GlobalSceneManager>();
-        managers.AddComponent<ui::TemplateManager>();
-        managers.AddComponent<ui::KSUIManager>();
-        master = managers.AddComponent<data::MasterDataManager>();
-        user = managers.AddComponent<data::UserDataManager>();
-        network = managers.AddComponent<api::NetworkManager>();
-        api = managers.AddComponent<api::ApiManager>();
-        managers.AddComponent<api::LoginManager>();
-        host = managers.AddComponent<BuildingHost>();
-        ui::GlobalSceneManager::RegisterModalInterface(*host);
-        game = managers.AddComponent<GameManager>();
-
-        bool done = false;
-        network->OauthRequest([&] { done = true; }, [] { ADD_FAILURE() << "no token"; });
-        ASSERT_TRUE(RunUntil([&] { return done; }));
-        done = false;
-        api->RequestLogin([&] { done = true; }, [] { ADD_FAILURE() << "no login"; });
-        ASSERT_TRUE(RunUntil([&] { return done; }));
     }
 
     /// The login scene as the app shows it before the lobby exists. Without the app's managers its screen is only
@@ -212,16 +152,6 @@ protected:
         RunFrames(2);
         return dialog;
     }
-
-    int Count(std::string_view target) const { return static_cast<int>(server->Requests(target).size()); }
-
-    std::unique_ptr<server::LocalServer> server;
-    Handle<data::MasterDataManager> master;
-    Handle<data::UserDataManager> user;
-    Handle<api::NetworkManager> network;
-    Handle<api::ApiManager> api;
-    Handle<BuildingHost> host;
-    Handle<GameManager> game;
 };
 
 using SeasonPicker = EpisodeDialogs;

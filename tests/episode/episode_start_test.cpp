@@ -1,27 +1,13 @@
 #include <gmock/gmock.h>
 
-#include "api/api_manager.h"
-#include "api/network/network_manager.h"
-#include "api/signin/login_manager.h"
-#include "app/standalone_config_asset.h"
-#include "content/download/download_manager.h"
-#include "content/storage/file_io_manager.h"
-#include "data/master/master_data_manager.h"
-#include "data/user/user_data_manager.h"
 #include "episode/dialogs/chapter_dialogs.h"
 #include "episode/dialogs/game_end_dialog.h"
-#include "episode/game_manager.h"
+#include "episode/signed_in_play.h"
 #include "foundation/extensions/objects.h"
-#include "platform/device/settings.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/text.h"
-#include "server/local_server.h"
 #include "support/pixels.h"
-#include "support/runtime_test.h"
-#include "ui/elements/ksui_manager.h"
-#include "ui/hosts/global_scene_manager.h"
 #include "ui/hosts/modal_interface.h"
-#include "ui/templates/template_manager.h"
 #include "ui/templates/template_paths.h"
 
 namespace quillora::episode::test {
@@ -31,10 +17,8 @@ using quillora::test::RunFrames;
 using quillora::test::RunUntil;
 using Status = engine::CommandThread::Status;
 
-constexpr std::int32_t DRAMA = 7;
 constexpr std::int32_t PROLOGUE = 101;
 constexpr std::int32_t KEEPER = 102;
-constexpr const char* SECRET = "Test0secret0for0the0local0server00000042";
 
 /// The last registered dialog host: it notes the messages and confirms none by itself.
 class NotingHost : public Component, public ui::IModalInterface {
@@ -69,54 +53,12 @@ public:
 };
 
 /// The play's managers against a real local server on a copy of the tiny drama.
-class EpisodeStart : public quillora::test::RuntimeTest {
+class EpisodeStart : public SignedInPlay<NotingHost> {
 protected:
     EpisodeStart() {
         std::filesystem::copy(quillora::test::Fixture("dramas/tiny"), folder / "drama",
                               std::filesystem::copy_options::recursive);
-        server = std::make_unique<server::LocalServer>(server::ServerOptions{.dramaFolder = folder / "drama",
-                                                                             .dataFolder = folder / "server",
-                                                                             .clientSecret = SECRET,
-                                                                             .recordRequests = true});
-        // The story scene with its stage but no interface of its own: this host is the one the play talks to.
-        AddResource("Scenes/GameScene.xml",
-                    R"(<Scene><Include template="Prefabs/Canvas/Stage"/><Object name="Wrap"/></Scene>)");
-        StartApp();
-    }
-
-    ~EpisodeStart() override {
-        runtime.reset();
-        server.reset();
-    }
-
-    void StartApp() {
-        auto& settings = Shared<Settings>();
-        settings.Set("api_host", server->Url() + "/api");
-        settings.Set("oauth_host", server->Url() + "/oauth/token");
-        settings.Set("client_secret", SECRET);
-        settings.Set("master_key", "ABCD1234-EFGH5678-IJKL9012-MNOP3");
-        app::StandaloneConfigAsset::ApplicationIdentifier() = server->Package();
-        Object& managers = Object::Create("managers");
-        managers.AddComponent<content::FileIOManager>();
-        managers.AddComponent<content::DownloadManager>();
-        managers.AddComponent<ui::GlobalSceneManager>();
-        managers.AddComponent<ui::TemplateManager>();
-        managers.AddComponent<ui::KSUIManager>();
-        master = managers.AddComponent<data::MasterDataManager>();
-        managers.AddComponent<data::UserDataManager>();
-        network = managers.AddComponent<api::NetworkManager>();
-        api = managers.AddComponent<api::ApiManager>();
-        managers.AddComponent<api::LoginManager>();
-        host = managers.AddComponent<NotingHost>();
-        ui::GlobalSceneManager::RegisterModalInterface(*host);
-        game = managers.AddComponent<GameManager>();
-
-        bool done = false;
-        network->OauthRequest([&] { done = true; }, [] { ADD_FAILURE() << "no token"; });
-        ASSERT_TRUE(RunUntil([&] { return done; }));
-        done = false;
-        api->RequestLogin([&] { done = true; }, [] { ADD_FAILURE() << "no login"; });
-        ASSERT_TRUE(RunUntil([&] { return done; }));
+        ServeFolder(folder / "drama");
     }
 
     /// Starts an episode and runs until the play asks something of the player: a message or a dialog. The stage
@@ -129,15 +71,6 @@ protected:
         return host->messages.empty() ? (host->modals.empty() ? "" : host->modals.front())
                                       : host->messages.front().first;
     }
-
-    int Count(std::string_view target) const { return static_cast<int>(server->Requests(target).size()); }
-
-    std::unique_ptr<server::LocalServer> server;
-    Handle<data::MasterDataManager> master;
-    Handle<api::NetworkManager> network;
-    Handle<api::ApiManager> api;
-    Handle<NotingHost> host;
-    Handle<GameManager> game;
 };
 
 TEST_F(EpisodeStart, ColdStartFetchesEncryptsAndPlaysThePrologueToItsEnd) {

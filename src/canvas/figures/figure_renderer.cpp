@@ -98,8 +98,7 @@ MaterialPtr FigureRenderer::OffsetMaterial(Vec4 offset) {
             return material;
         }
     }
-    const MaterialPtr material =
-        m_offsetBase ? std::make_shared<Material>(*m_offsetBase) : Material::Create("UIDefault");
+    MaterialPtr material = m_offsetBase ? std::make_shared<Material>(*m_offsetBase) : Material::Create("UIDefault");
     material->SetVector(COLOR_OFFSET, offset);
     m_offsetMaterials.emplace_back(offset, material);
     return material;

@@ -54,15 +54,8 @@ void ModalAd::SetAdData(const data::AdData& data, const std::string& at) {
 
 void ModalAd::Init() {
     Remap();
-    for (const Handle<Button>& button : {BtnClose, BtnClose2}) {
-        if (button) {
-            button->onClick.Connect(*this, [this] {
-                if (!IsClosing()) {
-                    Hide();
-                }
-            });
-        }
-    }
+    HideOnClick(BtnClose);
+    HideOnClick(BtnClose2);
     if (BtnLink) {
         BtnLink->onClick.Connect(*this, [this] { Jump(); });
     }

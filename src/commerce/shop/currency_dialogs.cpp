@@ -11,23 +11,6 @@
 #include "ui/hosts/ui_manager.h"
 
 namespace quillora::commerce {
-namespace {
-
-template <class T>
-void Look(Object& root, Handle<T>& slot, std::string_view name) {
-    if (!slot) {
-        slot = Child<T>(root, name);
-    }
-}
-
-void LookObject(Object& root, Handle<Object>& slot, std::string_view name) {
-    if (!slot) {
-        slot = Child(root, name);
-    }
-}
-
-}  // namespace
-
 void ModalNotEnoughRuby::Describe(ComponentType<ModalNotEnoughRuby>& type) {
     type.Field("m_Title", &ModalNotEnoughRuby::m_Title)
         .Field("BtnGetMore", &ModalNotEnoughRuby::BtnGetMore)
@@ -42,20 +25,14 @@ void ModalNotEnoughRuby::Init() {
     if (BtnGetMore) {
         BtnGetMore->onClick.Connect(*this, [this] { OpenShop(); });
     }
-    if (BtnCancel) {
-        BtnCancel->onClick.Connect(*this, [this] {
-            if (!IsClosing()) {
-                Hide();
-            }
-        });
-    }
+    HideOnClick(BtnCancel);
     ShopHeader::Show(Owner(), false, true, false);
 }
 
 void ModalNotEnoughRuby::Remap() {
-    Look(Owner(), m_Title, TITLE);
-    Look(Owner(), BtnGetMore, BTN_GET_MORE);
-    Look(Owner(), BtnCancel, BTN_CANCEL);
+    ChildCache(Owner(), m_Title, TITLE);
+    ChildCache(Owner(), BtnGetMore, BTN_GET_MORE);
+    ChildCache(Owner(), BtnCancel, BTN_CANCEL);
 }
 
 void ModalNotEnoughRuby::ExecuteAfterOneFrame() {
@@ -91,22 +68,16 @@ void ModalNotEnoughTicket::Init() {
     if (BtnGetMore) {
         BtnGetMore->onClick.Connect(*this, [this] { OpenShop(); });
     }
-    if (BtnCancel) {
-        BtnCancel->onClick.Connect(*this, [this] {
-            if (!IsClosing()) {
-                Hide();
-            }
-        });
-    }
+    HideOnClick(BtnCancel);
     ShopHeader::Show(Owner(), true, false, false);
 }
 
 void ModalNotEnoughTicket::Remap() {
-    LookObject(Owner(), m_header, HEADER);
-    Look(Owner(), BtnGetMore, BTN_GET_MORE);
-    Look(Owner(), BtnCancel, BTN_CANCEL);
-    Look(Owner(), m_CoolDownTime, COOL_DOWN_TIME);
-    LookObject(Owner(), m_CoolDownObj, COOL_DOWN_OBJ);
+    ChildCache(Owner(), m_header, HEADER);
+    ChildCache(Owner(), BtnGetMore, BTN_GET_MORE);
+    ChildCache(Owner(), BtnCancel, BTN_CANCEL);
+    ChildCache(Owner(), m_CoolDownTime, COOL_DOWN_TIME);
+    ChildCache(Owner(), m_CoolDownObj, COOL_DOWN_OBJ);
 }
 
 void ModalNotEnoughTicket::OnUpdate() {

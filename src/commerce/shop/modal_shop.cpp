@@ -32,13 +32,6 @@ struct ShopSlot {
     Handle<ModalShop> instance;
 };
 
-template <class T>
-void Look(Object& root, Handle<T>& slot, std::string_view name) {
-    if (!slot) {
-        slot = Child<T>(root, name);
-    }
-}
-
 void DestroyChildren(const Handle<Object>& parent) {
     if (!parent) {
         return;
@@ -121,19 +114,15 @@ void ModalShop::CloseShop() {
 
 void ModalShop::Remap() {
     Object& root = Owner();
-    if (!Content) {
-        Content = Child(root, CONTENT);
-    }
-    if (!DealWrap) {
-        DealWrap = Child(root, DEAL_WRAP);
-    }
-    Look(root, NavBar, NAV_TAB);
-    Look(root, BtnClose, BTN_CLOSE);
-    Look(root, BtnBlock, BTN_BLOCK);
-    Look(root, BtnTapjoy, BTN_TAPJOY);
-    Look(root, CoinsCounter, COINS_COUNTER);
-    Look(root, RubiesCounter, RUBIES_COUNTER);
-    Look(root, TicketsCounter, TICKETS_COUNTER);
+    ChildCache(root, Content, CONTENT);
+    ChildCache(root, DealWrap, DEAL_WRAP);
+    ChildCache(root, NavBar, NAV_TAB);
+    ChildCache(root, BtnClose, BTN_CLOSE);
+    ChildCache(root, BtnBlock, BTN_BLOCK);
+    ChildCache(root, BtnTapjoy, BTN_TAPJOY);
+    ChildCache(root, CoinsCounter, COINS_COUNTER);
+    ChildCache(root, RubiesCounter, RUBIES_COUNTER);
+    ChildCache(root, TicketsCounter, TICKETS_COUNTER);
 }
 
 void ModalShop::ExecuteAfterOneFrame() {

@@ -24,19 +24,6 @@ struct HeaderSlot {
     Handle<ShopHeader> instance;
 };
 
-template <class T>
-void Look(Object& root, Handle<T>& slot, std::string_view name) {
-    if (!slot) {
-        slot = Child<T>(root, name);
-    }
-}
-
-void LookObject(Object& root, Handle<Object>& slot, std::string_view name) {
-    if (!slot) {
-        slot = Child(root, name);
-    }
-}
-
 }  // namespace
 
 std::string RefillCountdownText(std::int64_t seconds) {
@@ -71,7 +58,7 @@ void ShopHeader::Close() {
 
 void ShopHeader::Init() {
     KSUIHeader::Init();
-    LookObject(Owner(), ShopHeaderContent, SHOP_HEADER_CONTENT);
+    ChildCache(Owner(), ShopHeaderContent, SHOP_HEADER_CONTENT);
     const bool tickets = Data().Get<bool>("showTicketsHeader");
     const bool rubies = Data().Get<bool>("showRubiesHeader");
     shopCanCloseAll = Data().Get<bool>("shopCanCloseAll", true);
@@ -97,9 +84,9 @@ REGISTER_COMPONENT(HeaderRubyItem, HeaderCounterBase);
 
 void HeaderCounterBase::Init() {
     KSUIComponent::Init();
-    Look(Owner(), BTN_OpenShop, BTN_OPEN_SHOP);
-    Look(Owner(), TXT_ItemCounter, TXT_ITEM_COUNTER);
-    Look(Owner(), IMG_Icon, IMG_ICON);
+    ChildCache(Owner(), BTN_OpenShop, BTN_OPEN_SHOP);
+    ChildCache(Owner(), TXT_ItemCounter, TXT_ITEM_COUNTER);
+    ChildCache(Owner(), IMG_Icon, IMG_ICON);
     if (BTN_OpenShop) {
         BTN_OpenShop->onClick.DisconnectAll();
         BTN_OpenShop->onClick.Connect(*this, [this] { OnOpenShop(); });
@@ -158,8 +145,8 @@ void HeaderTicketItem::OnOpenShop() {
 
 void HeaderTicketItem::Init() {
     HeaderCounterBase::Init();
-    LookObject(Owner(), m_CoolDownObj, COUNT_DOWN);
-    Look(Owner(), m_CoolDownTime, COUNT_DOWN_TEXT);
+    ChildCache(Owner(), m_CoolDownObj, COUNT_DOWN);
+    ChildCache(Owner(), m_CoolDownTime, COUNT_DOWN_TEXT);
     if (m_CoolDownObj) {
         m_CoolDownObj->SetActive(false);
     }

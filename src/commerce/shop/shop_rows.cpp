@@ -28,13 +28,6 @@ constexpr const char* EARN_POINTS = "EARN_POINTS";
 constexpr int RUBY_ASSET = 11;
 constexpr int TICKET_ASSET = 12;
 
-template <class T>
-void Look(Object& root, Handle<T>& slot, std::string_view name) {
-    if (!slot) {
-        slot = Child<T>(root, name);
-    }
-}
-
 void SetPicture(const Handle<Image>& image, SpritePtr sprite) {
     if (image) {
         image->sprite = std::move(sprite);
@@ -83,16 +76,16 @@ void ShopProductItem::Init() {
 
 void ShopProductItem::Remap() {
     Object& root = Owner();
-    Look(root, m_dealTitle, "DealTitle");
-    Look(root, m_Title, "TitleText");
-    Look(root, m_Description, "DescText");
-    Look(root, m_Price, "PriceText");
-    Look(root, m_Points, "PointsText");
+    ChildCache(root, m_dealTitle, "DealTitle");
+    ChildCache(root, m_Title, "TitleText");
+    ChildCache(root, m_Description, "DescText");
+    ChildCache(root, m_Price, "PriceText");
+    ChildCache(root, m_Points, "PointsText");
     if (!DealRibbon) {
         DealRibbon = Child(root, "DealRibbon");
     }
-    Look(root, BtnEarnPoints, "BtnGetPoints");
-    Look(root, m_BtnText, "BtnText");
+    ChildCache(root, BtnEarnPoints, "BtnGetPoints");
+    ChildCache(root, m_BtnText, "BtnText");
     m_MainIcon = Child<Image>(root, "ImgIcon");
     m_LabelIcon = Child<Image>(root, "ImgLabelIcon");
     m_BtnIcon = Child<Image>(root, "BtnIcon");
@@ -264,11 +257,11 @@ void ExchangeProductItem::Remap() {
     if (!m_Button) {
         m_Button = root.GetComponentInChildren<Button>(Search::IncludeInactive);
     }
-    Look(root, m_Title, "TitleText");
-    Look(root, m_Description, "DescText");
-    Look(root, m_PointTxt, "upperRightCounterLabel");
-    Look(root, m_BtnText, "BtnText");
-    Look(root, m_BtnIcon, "BtnIcon");
+    ChildCache(root, m_Title, "TitleText");
+    ChildCache(root, m_Description, "DescText");
+    ChildCache(root, m_PointTxt, "upperRightCounterLabel");
+    ChildCache(root, m_BtnText, "BtnText");
+    ChildCache(root, m_BtnIcon, "BtnIcon");
     m_MainIcon = Child<Image>(root, "ImgIcon");
     m_LabelIcon = Child<Image>(root, "ImgLabelIcon");
 }

@@ -103,7 +103,7 @@ void ModalCommandList::LoadItems() {
         const int id = command->Id;
         std::string title = command->ToString();
         if (id == current) {
-            title = CURRENT_COLOR + title + "</color>";
+            title.insert(0, CURRENT_COLOR).append("</color>");
         }
         AddSettingItem(title, [id] {
             if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {

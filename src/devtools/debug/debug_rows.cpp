@@ -17,7 +17,7 @@ Handle<Object> DebugRows::AddSettingItem(const Handle<Object>& content, const st
 }
 
 Handle<Object> DebugRows::AddLine(const Handle<Object>& content) {
-    const Handle<Object> line = ui::TemplateManager::LoadTemplate(LINE_ITEM, content);
+    Handle<Object> line = ui::TemplateManager::LoadTemplate(LINE_ITEM, content);
     if (line) {
         m_objects.push_back(line);
     }

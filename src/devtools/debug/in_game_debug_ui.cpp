@@ -95,6 +95,7 @@ Routine InGameDebugUI::CalcAssetsSize() {
         co_return;
     }
     std::vector<LocalServerAsset> assets;
+    assets.reserve(chapter->Assets.size());
     for (const episode::AssetManifest& asset : chapter->Assets) {
         assets.push_back({asset.Path, asset.Hash});
     }

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/editor_mode.h"
 #include "foundation/scene_singleton.h"
 #include "platform/core/math.h"
 
@@ -60,7 +61,7 @@ public:
     static std::string RequestResult(std::string_view id, std::string_view result, std::string_view error);
 
     /// The player never runs for the editor in this app.
-    static bool IsInEditorMode() { return false; }
+    static bool IsInEditorMode() { return data::IsInEditorMode(); }
     static bool IsInPreviewMode() { return false; }
 
     // Notifications for the editor; the app has no editor to tell.

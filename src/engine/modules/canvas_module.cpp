@@ -62,7 +62,9 @@ bool CanvasModule::ApplyCommandToState(std::string_view name, Args args, State& 
             }
         }
         if (object.type && !object.type->empty()) {
-            objects.Set(objectName.value_or(*object.type), std::move(object));
+            // Named before the state moves in: the arguments may be evaluated in either order.
+            const std::string stateName = objectName.value_or(*object.type);
+            objects.Set(stateName, std::move(object));
         } else if (objectName) {
             objects.Remove(*objectName);
         }

@@ -327,7 +327,7 @@ void CharacterModule::Enter(const std::string& name, Args args, State& state, Co
         }
         std::optional<std::string> part = value;
         if (saved) {
-            if (const auto stored = saved->StringVariables.find(name + "." + key);
+            if (const auto stored = saved->StringVariables.find(std::string(name).append(".").append(key));
                 stored != saved->StringVariables.end()) {
                 part = stored->second;
             }

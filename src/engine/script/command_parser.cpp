@@ -293,7 +293,8 @@ void CommandParser::ParseCondition(size_t& i, std::vector<std::string> args) {
     }
     for (;;) {
         auto& branch = Add<ConditionCommand>();
-        branch.Expression = std::move(expression);
+        // The branch takes the expression, and the next one starts with none.
+        branch.Expression = std::exchange(expression, std::nullopt);
         branches.push_back(&branch);
         start.conditions.push_back(&branch);
         if (!NextLineOpensBlock(i)) {
@@ -312,7 +313,6 @@ void CommandParser::ParseCondition(size_t& i, std::vector<std::string> args) {
             break;
         }
         i = next;
-        expression.reset();
         if (head == "else") {
             expression = "1";
         } else {

@@ -38,7 +38,7 @@ void RetryOnLoginScreen() {
 
 }  // namespace
 
-void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot) {
+void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot, Action onFailure) {
     const std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveData(dramaId, episodeId, slot);
     const std::int32_t chapterId = save ? save->ChapterId : 1;
     const Handle<api::ApiManager> api = api::ApiManager::Instance();
@@ -50,7 +50,7 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
     const Handle<GameManager> self(*this);
     api->RequestEpisodeStart(
         dramaId, episodeId, chapterId, slot,
-        [self, loading, dramaId, episodeId, slot] {
+        [self, loading, dramaId, episodeId, slot, onFailure] {
             Log::Info("RequestEpisodeStart.ok");
             ui::HideLoading(loading);
             const std::shared_ptr<UserSaveData> started = SaveFiles::LoadSaveData(dramaId, episodeId, slot);
@@ -62,6 +62,7 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
                            started ? "drama record" : "save");
                 ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N("ERROR"), {},
                                                          RetryOnLoginScreen);
+                CallIfSet(onFailure);
                 return;
             }
             Log::Info("Loaded saved data");
@@ -69,9 +70,10 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
                 self->StartGame(std::move(drama), started);
             }
         },
-        [loading] {
+        [loading, onFailure] {
             ui::HideLoading(loading);
             RetryOnLoginScreen();
+            CallIfSet(onFailure);
         });
 }
 

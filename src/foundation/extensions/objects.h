@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/scene/component_type.h"
 #include "platform/scene/object.h"
@@ -23,6 +24,19 @@ Handle<T> Child(Object& root, std::string_view name, bool includeInactive = true
         }
     }
     return {};
+}
+
+/// Looks the named child (or its T) up only while the caller's slot is empty, so a bound field wins.
+template <class T>
+Handle<T> ChildCache(Object& root, Handle<T>& slot, std::string_view name) {
+    if (!slot) {
+        if constexpr (std::is_same_v<T, Object>) {
+            slot = Child(root, name);
+        } else {
+            slot = Child<T>(root, name);
+        }
+    }
+    return slot;
 }
 
 /// The T of the object at "child/grandchild".

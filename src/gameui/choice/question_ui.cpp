@@ -147,6 +147,7 @@ void QuestionUI::GetAdBonus() {
     }
     // Every option's key, hidden and free ones too; the menu keeps its buttons as they are.
     std::vector<std::string> keys;
+    keys.reserve(choiceList.size());
     for (const engine::ChoiceCommand* choice : choiceList) {
         keys.push_back(choice->Key.value_or(""));
     }

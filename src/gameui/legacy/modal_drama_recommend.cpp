@@ -14,7 +14,7 @@ namespace quillora::gameui {
 namespace {
 
 Handle<Object> TakeTemplate(Object& root, const char* name) {
-    const Handle<Object> found = Child(root, name);
+    Handle<Object> found = Child(root, name);
     if (found) {
         found->SetActive(false);
     }
@@ -38,7 +38,8 @@ void ModalDramaRecommend::Init() {
 }
 
 void ModalDramaRecommend::Remap() {
-    if ((RowsContent = Child(Owner(), ROW_CONT))) {
+    RowsContent = Child(Owner(), ROW_CONT);
+    if (RowsContent) {
         RowsContent->SetActive(true);
     }
     RowSingle = TakeTemplate(Owner(), ROW_SINGLE);

@@ -167,7 +167,7 @@ Handle<Button> ModalGameCommonMenu::MakeButton(const Handle<Object>& pattern, co
     }
     Object& copy = pattern->Clone(container);
     copy.SetActive(true);
-    const Handle<Button> button = copy.GetComponent<Button>();
+    Handle<Button> button = copy.GetComponent<Button>();
     if (button) {
         button->onClick.Connect(*this, [this, action = std::move(action), closeAfter] {
             if (IsClosing()) {
@@ -185,7 +185,7 @@ Handle<Button> ModalGameCommonMenu::MakeButton(const Handle<Object>& pattern, co
 }
 
 Handle<Button> ModalGameCommonMenu::AddTextButton(const std::string& label, Press action, bool closeAfter, int badge) {
-    const Handle<Button> button = MakeButton(OptBtn, ContentOpts, std::move(action), closeAfter);
+    Handle<Button> button = MakeButton(OptBtn, ContentOpts, std::move(action), closeAfter);
     if (button) {
         SetLabel(button->Owner(), label);
         SetBadge(button->Owner(), badge);
@@ -195,7 +195,7 @@ Handle<Button> ModalGameCommonMenu::AddTextButton(const std::string& label, Pres
 
 Handle<Button> ModalGameCommonMenu::AddIconButton(const std::string& label, const std::string& icon, Press action,
                                                   bool closeAfter, int badge, Color color) {
-    const Handle<Button> button = MakeButton(OptBtnIco, ContentOpts, std::move(action), closeAfter);
+    Handle<Button> button = MakeButton(OptBtnIco, ContentOpts, std::move(action), closeAfter);
     if (!button) {
         return button;
     }
@@ -366,7 +366,7 @@ void ModalGameCommonMenu::OpenRecommend() {
 }
 
 Handle<Object> ModalGameCommonMenu::ItemTemplate(const std::string& childName, Object& parent) {
-    const Handle<Object> child = Child(Owner(), childName);
+    Handle<Object> child = Child(Owner(), childName);
     if (!child) {
         throw Error("Child not found: " + childName);
     }

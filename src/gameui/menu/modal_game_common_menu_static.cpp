@@ -24,7 +24,6 @@
 namespace quillora::gameui {
 namespace {
 
-using data::MasterDataManager;
 using Settings = InGameSettingsModal::SettingsType;
 
 void ShowIf(const auto& control, bool shown) {

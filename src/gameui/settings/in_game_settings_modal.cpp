@@ -137,7 +137,8 @@ void InGameSettingsModal::LoadUI() {
     if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
         initial(SLD_AUTO_MODE_SPEED, game->GetAutoModeSpeed());
     }
-    if ((BtnBlock = Child<Button>(Owner(), BTN_BLOCK))) {
+    BtnBlock = Child<Button>(Owner(), BTN_BLOCK);
+    if (BtnBlock) {
         BtnBlock->onClick.Connect(*this, [this] {
             if (!IsClosing()) {
                 Close();

@@ -222,7 +222,8 @@ std::string ToUtf8(std::u16string_view text) {
     std::u32string characters;
     for (size_t i = 0; i < text.size(); ++i) {
         const bool pair = (text[i] & 0xFC00) == 0xD800 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00;
-        characters += pair ? 0x10000 + ((text[i] & 0x3FF) << 10) + (text[i + 1] & 0x3FF) : text[i];
+        characters +=
+            static_cast<char32_t>(pair ? 0x10000 + ((text[i] & 0x3FF) << 10) + (text[i + 1] & 0x3FF) : text[i]);
         i += pair ? 1 : 0;
     }
     return ToUtf8(characters);

@@ -10,6 +10,7 @@ namespace quillora::inline platform {
 
 bool Launch(std::vector<std::string> commandLine) {
     std::vector<char*> arguments;
+    arguments.reserve(commandLine.size() + 1);
     for (std::string& argument : commandLine) {
         arguments.push_back(argument.data());
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/core/build_info.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
@@ -64,7 +66,7 @@ void HttpTransfer::SetHeaders() {
     curl_slist* list = curl_slist_append(nullptr, "Expect:");
     for (const auto& [name, value] : m_request.headers) {
         // To libcurl, "Name:" removes a field and "Name;" sends it empty.
-        list = curl_slist_append(list, (Trim(value).empty() ? name + ";" : name + ": " + value).c_str());
+        list = curl_slist_append(list, (Trim(value).empty() ? name + ";" : fmt::format("{}: {}", name, value)).c_str());
     }
     m_headerList.reset(list);
     curl_easy_setopt(m_handle.get(), CURLOPT_HTTPHEADER, list);

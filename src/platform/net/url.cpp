@@ -57,6 +57,7 @@ std::string UrlDecode(std::string_view text) {
 
 std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::vector<std::string> pairs;
+    pairs.reserve(fields.size());
     for (const auto& [name, value] : fields) {
         pairs.push_back(UrlEncode(name) + "=" + UrlEncode(value));
     }

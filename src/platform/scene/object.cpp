@@ -161,6 +161,7 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 
 bool Object::SendMessage(std::string_view method, const Argument& argument) {
     std::vector<Handle<Component>> receivers;
+    receivers.reserve(m_components.size());
     for (const auto& component : m_components) {
         receivers.emplace_back(*component);
     }

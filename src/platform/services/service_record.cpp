@@ -47,6 +47,7 @@ std::vector<ServiceCall> ServiceRecord::CallsTo(std::string_view service) const 
 
 std::vector<std::string> ServiceRecord::Names() const {
     std::vector<std::string> names;
+    names.reserve(m_calls.size());
     for (const ServiceCall& call : m_calls) {
         names.push_back(FullName(call.service, call.name));
     }

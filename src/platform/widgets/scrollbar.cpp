@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/scene/component_type.h"
-#include "platform/widgets/canvas.h"
 
 namespace quillora::inline platform {
 
@@ -22,14 +21,6 @@ void Scrollbar::OnCreate() {
     Selectable::OnCreate();
     m_size = std::clamp(m_size, 0.0f, 1.0f);
     Set(m_value, false);
-}
-
-void Scrollbar::SetValue(float value) {
-    Set(value, true);
-}
-
-void Scrollbar::SetValueWithoutNotify(float value) {
-    Set(value, false);
 }
 
 void Scrollbar::SetSize(float size) {
@@ -51,16 +42,6 @@ float Scrollbar::Constrain(float value) const {
     return value;
 }
 
-void Scrollbar::Set(float value, bool notify) {
-    const float constrained = Constrain(value);
-    const bool changed = constrained != m_value;
-    m_value = constrained;
-    Place();
-    if (changed && notify) {
-        onValueChanged.Emit(m_value);
-    }
-}
-
 void Scrollbar::Place() {
     if (!handleRect) {
         return;
@@ -76,19 +57,8 @@ void Scrollbar::Place() {
 }
 
 std::optional<float> Scrollbar::PointerAlong(Vec2 screen) const {
-    const Handle<Canvas> canvas = Owner().GetComponentInParent<Canvas>();
     const Handle<RectTransform> area = handleRect ? handleRect->ParentRect() : Handle<RectTransform>();
-    if (!canvas || !area) {
-        return {};
-    }
-    const std::optional<Vec2> local = canvas->ScreenToLocal(*area, screen);
-    const int axis = IsHorizontal() ? 0 : 1;
-    const Rect rect = area->LocalRect();
-    if (!local || rect.Size()[axis] <= 0.0f) {
-        return {};
-    }
-    const float along = ((*local)[axis] - rect.min[axis]) / rect.Size()[axis];
-    return IsReversed() ? 1.0f - along : along;
+    return area ? Along(*area, screen) : std::nullopt;
 }
 
 void Scrollbar::OnPointerDown(PointerEvent& event) {

@@ -28,14 +28,6 @@ void Slider::OnCreate() {
     Set(m_value, false);
 }
 
-void Slider::SetValue(float value) {
-    Set(value, true);
-}
-
-void Slider::SetValueWithoutNotify(float value) {
-    Set(value, false);
-}
-
 float Slider::NormalizedValue() const {
     return m_maxValue == m_minValue ? 0.0f : (m_value - m_minValue) / (m_maxValue - m_minValue);
 }
@@ -58,16 +50,6 @@ void Slider::SetWholeNumbers(bool whole) {
 float Slider::Constrain(float value) const {
     value = std::clamp(value, std::min(m_minValue, m_maxValue), std::max(m_minValue, m_maxValue));
     return m_wholeNumbers ? std::round(value) : value;
-}
-
-void Slider::Set(float value, bool notify) {
-    const float constrained = Constrain(value);
-    const bool changed = constrained != m_value;
-    m_value = constrained;
-    Place();
-    if (changed && notify) {
-        onValueChanged.Emit(m_value);
-    }
 }
 
 Handle<RectTransform> Slider::SlideArea() const {
@@ -130,18 +112,9 @@ void Slider::OnDrag(PointerEvent& event) {
 
 void Slider::SetFromPointer(const PointerEvent& event) {
     const Handle<RectTransform> area = SlideArea();
-    const Handle<Canvas> canvas = Owner().GetComponentInParent<Canvas>();
-    if (!area || !canvas) {
-        return;
+    if (const std::optional<float> along = area ? Along(*area, event.position - m_grabOffset) : std::nullopt) {
+        SetNormalizedValue(*along);
     }
-    const std::optional<Vec2> local = canvas->ScreenToLocal(*area, event.position - m_grabOffset);
-    const int axis = IsHorizontal() ? 0 : 1;
-    const Rect rect = area->LocalRect();
-    if (!local || rect.Size()[axis] <= 0.0f) {
-        return;
-    }
-    const float along = std::clamp(((*local)[axis] - rect.min[axis]) / rect.Size()[axis], 0.0f, 1.0f);
-    SetNormalizedValue(IsReversed() ? 1.0f - along : along);
 }
 
 void Slider::OnUpdate() {

@@ -4,6 +4,7 @@
 #include "gameui/game_ui_manager.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/world.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "ui/hosts/modal_host.h"
 
@@ -47,6 +48,16 @@ void KSUIModal::Hide() {
         OnFinal();
     } else {
         EffectApply(false, [this] { HideImmediately(); });
+    }
+}
+
+void KSUIModal::HideOnClick(const Handle<Button>& button) {
+    if (button) {
+        button->onClick.Connect(*this, [this] {
+            if (!IsClosing()) {
+                Hide();
+            }
+        });
     }
 }
 

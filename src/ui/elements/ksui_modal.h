@@ -28,6 +28,8 @@ public:
 
 protected:
     bool IsClosing() const override { return m_closing; }
+    /// Lets a click on `button` hide the modal, unless it is already closing. An empty button binds nothing.
+    void HideOnClick(const Handle<Button>& button);
 
 private:
     void EffectApply(bool isIn, Action oncomplete);

@@ -107,6 +107,7 @@ void PathConstraint::Apply(Rig& rig, const PathSettings& settings, const Attachm
 
     // Placing one bone of a chain moves the next, but each must start from its unconstrained frame.
     std::vector<Affine> frames;
+    frames.reserve(bones.size());
     for (const int bone : bones) {
         frames.push_back(rig.World(bone));
     }
