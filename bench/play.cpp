@@ -16,6 +16,7 @@
 #include "bench/support/figures.h"
 #include "driver/app_driver.h"
 #include "driver/story_steps.h"
+#include "driver/story_walk.h"
 #include "episode/game_manager.h"
 #include "platform/core/error.h"
 #include "platform/core/files.h"
@@ -170,6 +171,43 @@ Launch MedianLaunch(const Path& dataFolder, const std::string& serverUrl) {
             median(&Launch::peakResidentMb)};
 }
 
+/// The most memory that the app holds while a new player plays the whole sample, every episode to the last, in a
+/// process of its own that starts with nothing else in it.
+double PeakResidentOverTheSample() {
+    int result[2];
+    if (pipe(result) != 0) {
+        throw Error("no pipe for the walk's figure");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(result[0]);
+        double peak = -1.0;
+        try {
+            test::AppDriver app;
+            app.Start();
+            const test::WalkProgress progress = test::WalkTheStory(app, 1);
+            if (progress.reachedEnd) {
+                peak = PeakResidentMb(getpid());
+            } else {
+                std::fprintf(stderr, "The walk stopped short: %s\n", progress.ToString().c_str());
+            }
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "The walk failed: %s\n", error.what());
+        }
+        const ssize_t written = write(result[1], &peak, sizeof peak);
+        _exit(written == sizeof peak ? 0 : 1);
+    }
+    close(result[1]);
+    double peak = -1.0;
+    const ssize_t got = read(result[0], &peak, sizeof peak);
+    close(result[0]);
+    waitpid(child, nullptr, 0);
+    if (got != sizeof peak || peak < 0.0) {
+        throw Error("the whole sample could not be played");
+    }
+    return peak;
+}
+
 /// An app driver whose data folder is one the release program can be pointed at.
 void UseProgramFolders(test::AppDriver& app) {
     app.options.runtime.dataFolder = app.Folder() / "data";
@@ -179,6 +217,8 @@ void UseProgramFolders(test::AppDriver& app) {
 }  // namespace
 
 void Measure() {
+    // First, while this process holds no app whose memory a fork would share.
+    Report("peak_rss_mb", PeakResidentOverTheSample(), "MB");
     {
         test::AppDriver app;
         UseProgramFolders(app);
