@@ -36,8 +36,10 @@ TEST_F(GameUiTest, AFadeOutStaysOpaqueAndAFadeInClearsTheScreen) {
     bool outDone = false;
     fade.Fade(
         Fade::FADE_TYPE::OUT, 0.5f, [&] { outDone = true; }, Fade::FADE_COLOR::BLACK);
+    // The default ease: nearly dark by half time, the last of it slow.
     RunSeconds(0.25);
-    EXPECT_NEAR(fade.fimage->color.a, 0.5f, 0.1f);
+    EXPECT_GT(fade.fimage->color.a, 0.9f);
+    EXPECT_LT(fade.fimage->color.a, 1.0f);
     // A fade in that replaces it starts from opaque, and the replaced fade's action never runs.
     bool inDone = false;
     fade.Fade(
