@@ -114,6 +114,7 @@ void GameUIManager::Clear() {
     m_modals.clear();
     GameText = nullptr;
     GameUIRef = nullptr;
+    DebugOverlay = nullptr;
     Loading = nullptr;
     FadeScreen = nullptr;
     // The name dialog went with the others, and its result callback with it.
