@@ -185,6 +185,11 @@ void GameUIManager::OpenQuestion(const engine::ChoiceStartCommand& choiceStart) 
     ShowModal<QuestionUI>(ENGINE_V2_COMPONENT::QUESTION_UI(), {{"ChoiceStartCommand", &choiceStart}}, {}, true);
 }
 
+Handle<ui::KSUIBase> GameUIManager::OpenCharacterCustomization(const std::string& name) {
+    return ShowModal(
+        ENGINE_V1_COMPONENT::CHARACTER_CUSTOMIZATION_UI(), {{"name", name}}, [](const ui::Params&) {}, true);
+}
+
 void GameUIManager::Next() {
     if (const Handle<episode::GameManager> game = episode::GameManager::Instance()) {
         game->Next();

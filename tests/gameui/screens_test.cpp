@@ -71,23 +71,39 @@ TEST_F(GameUiTest, AFlashGoesToItsColourAndBackInAboutASecondAndAThird) {
 }
 
 TEST_F(GameUiTest, APopupClosedByNeitherButtonRunsOnlyItsCancel) {
-    AddResource("Prefabs/Game/PopupUI.xml", R"(<Include template="Prefabs/Parts/Dialog"><PopupUI/></Include>)");
     const struct {
         void (*close)(gameui::PopupUI&);
         const char* ran;
     } closings[] = {{[](gameui::PopupUI& popup) { popup.HideImmediately(); }, "cancel"},
                     {[](gameui::PopupUI& popup) { popup.OnOk(); }, "ok"},
-                    {[](gameui::PopupUI& popup) { popup.OnCancel(); }, "cancel"}};
+                    {[](gameui::PopupUI& popup) { popup.OnCancel(); }, "cancel"},
+                    {[](gameui::PopupUI&) {
+                         RunSeconds(0.5);
+                         ClickControl("ok");
+                         RunSeconds(0.5);
+                     },
+                     "ok"}};
     for (const auto& closing : closings) {
         const Handle<gameui::PopupUI> popup =
             Manager().ShowModal<gameui::PopupUI>(ui::GAME_COMPONENT::POPUP_UI(), {{"message", "Sure?"}});
         ASSERT_TRUE(popup);
         std::string ran;
         popup->ConfigureMessage([&] { ran += "ok"; }, [&] { ran += "cancel"; });
+        EXPECT_EQ(popup->m_message->GetText(), "Sure?");
         closing.close(*popup);
-        RunFrames(2);
+        RunSeconds(0.5);
+        EXPECT_FALSE(popup);
         EXPECT_EQ(ran, closing.ran);
     }
+}
+
+TEST_F(GameUiTest, TheCharacterCustomizationOpensFromItsTemplate) {
+    const Handle<gameui::CharacterCustomizationUI> modal =
+        Manager().OpenCharacterCustomization("Mio").As<gameui::CharacterCustomizationUI>();
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->Data().Text("name"), "Mio");
+    EXPECT_TRUE(modal->scroll && modal->BaseButton && modal->CharacterContainer);
+    EXPECT_EQ(modal->Order, 1);
 }
 
 TEST_F(GameUiTest, TheRecommendationsOpenEmptyAndTheBackdropClosesThem) {
