@@ -79,6 +79,7 @@ TEST_F(GameUiTest, APopupClosedByNeitherButtonRunsOnlyItsCancel) {
                     {[](gameui::PopupUI& popup) { popup.OnCancel(); }, "cancel"},
                     {[](gameui::PopupUI&) {
                          RunSeconds(0.5);
+                         Screenshot("gameui_popup");
                          ClickControl("ok");
                          RunSeconds(0.5);
                      },
@@ -97,13 +98,18 @@ TEST_F(GameUiTest, APopupClosedByNeitherButtonRunsOnlyItsCancel) {
     }
 }
 
-TEST_F(GameUiTest, TheCharacterCustomizationOpensFromItsTemplate) {
+TEST_F(GameUiTest, TheCharacterCustomizationOpensFromItsTemplateAndClosesAgain) {
     const Handle<gameui::CharacterCustomizationUI> modal =
         Manager().OpenCharacterCustomization("Mio").As<gameui::CharacterCustomizationUI>();
     ASSERT_TRUE(modal);
     EXPECT_EQ(modal->Data().Text("name"), "Mio");
     EXPECT_TRUE(modal->scroll && modal->BaseButton && modal->CharacterContainer);
     EXPECT_EQ(modal->Order, 1);
+    RunSeconds(0.5);
+    Screenshot("gameui_character_customization");
+    ClickControl("BtnClose");
+    RunSeconds(0.5);
+    EXPECT_FALSE(modal);
 }
 
 TEST_F(GameUiTest, TheRecommendationsOpenEmptyAndTheBackdropClosesThem) {
