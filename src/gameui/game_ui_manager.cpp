@@ -114,6 +114,7 @@ void GameUIManager::Clear() {
     m_modals.clear();
     GameText = nullptr;
     GameUIRef = nullptr;
+    DebugOverlay = nullptr;
     Loading = nullptr;
     FadeScreen = nullptr;
     // The name dialog went with the others, and its result callback with it.
@@ -182,6 +183,11 @@ void GameUIManager::RestartTextAnimation() {
 
 void GameUIManager::OpenQuestion(const engine::ChoiceStartCommand& choiceStart) {
     ShowModal<QuestionUI>(ENGINE_V2_COMPONENT::QUESTION_UI(), {{"ChoiceStartCommand", &choiceStart}}, {}, true);
+}
+
+Handle<ui::KSUIBase> GameUIManager::OpenCharacterCustomization(const std::string& name) {
+    return ShowModal(
+        ENGINE_V1_COMPONENT::CHARACTER_CUSTOMIZATION_UI(), {{"name", name}}, [](const ui::Params&) {}, true);
 }
 
 void GameUIManager::Next() {

@@ -78,6 +78,8 @@ public:
     Routine OpenInputJumpCommand();
 
     void DestroyUIObject(Handle<Object> object) { Destroy(object); }
+    /// The first generation's character customisation, given the character's name.
+    Handle<ui::KSUIBase> OpenCharacterCustomization(const std::string& name);
     /// The parent of every dialog of the story.
     Handle<Object> ModalLayer() const { return m_ModalObj; }
 

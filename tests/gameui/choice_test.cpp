@@ -75,9 +75,12 @@ TEST_F(Choices, ShowTheOptionsWhoseConditionHoldsOneAfterAnother) {
     EXPECT_EQ(options[1]->m_ChoiceText->GetText(), "Open the letter, Mio");
     EXPECT_EQ(options[1]->m_RubyNumText->GetText(), "1,200");
     EXPECT_FLOAT_EQ(options[1]->delay, 0.2f);
-    // Invisible until its delay has passed, then faded in and usable.
+    // Invisible until its delay has passed, then faded in with the default ease, quick at first, and usable.
     EXPECT_FALSE(options[1]->Btn()->IsInteractable());
-    RunSeconds(0.4);
+    RunFrames(5);
+    EXPECT_GT(options[0]->Owner().GetComponent<CanvasGroup>()->alpha, 0.9f);
+    EXPECT_LT(options[0]->Owner().GetComponent<CanvasGroup>()->alpha, 1.0f);
+    RunSeconds(0.3);
     EXPECT_FLOAT_EQ(options[1]->Owner().GetComponent<CanvasGroup>()->alpha, 1.0f);
     EXPECT_TRUE(options[1]->Btn()->IsInteractable());
 }

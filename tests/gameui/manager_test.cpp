@@ -47,11 +47,13 @@ TEST_F(GameUiTest, TheRuleAppliedLastDecidesWhatShows) {
     EXPECT_TRUE(TextBoxShown());
     EXPECT_TRUE(Manager().FirstVisibleSetup());
 
-    // The requests outlive the parts they drive.
+    // The requests outlive the parts they drive, and every part is loaded anew, in the same frame too.
     Manager().Clear();
     Manager().LoadComponents();
     EXPECT_TRUE(TextBoxShown());
     EXPECT_TRUE(HudShown());
+    RunFrames();
+    EXPECT_TRUE(Manager().DebugOverlay);
 }
 
 TEST_F(GameUiTest, DialogsStackByOrderAndTheTopOneComesBack) {

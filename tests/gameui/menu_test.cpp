@@ -43,6 +43,22 @@ TEST_F(GameUiTest, AMenuButtonWhoseNameNamesNoActionDoesNothing) {
     }
 }
 
+TEST_F(GameUiTest, TheMenuAsksForANameOverItselfAndTheSettingsHideThemselves) {
+    const Handle<ModalGameCommonMenuStatic> menu = ModalGameCommonMenuStatic::Show();
+    RunSeconds(0.4);
+    menu->OpenChangeName();
+    RunSeconds(0.4);
+    ASSERT_TRUE(FindShownControl("m_inputField"));
+    EXPECT_TRUE(menu->Owner().IsActiveSelf());
+
+    const Handle<gameui::InGameSettingsModal> settings = gameui::InGameSettingsModal::Show();
+    RunSeconds(0.4);
+    ASSERT_TRUE(settings);
+    settings->ChangeUserName();
+    RunSeconds(0.4);
+    EXPECT_FALSE(settings->Owner().IsActiveSelf());
+}
+
 TEST_F(GameUiTest, TheMinigameButtonEndsThePlayAndOpensTheMinigame) {
     Play("(Mio)One.\n(Mio)Two.");
     Game().SetInGameFlg(*Game().LoadedSaveData);

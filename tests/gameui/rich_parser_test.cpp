@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         Cut{"<b><i>x</i>y</b>", 1, "<b><i>x</i></b><color=#00000000>y</color>"},
         Cut{"<color=#ff0000><b>Red</b> text</color>", 2, "<color=#ff0000><b>Re</b></color><color=#00000000>d</color>"},
         // A tag that opens and closes at one place opens before it closes.
-        Cut{"a<b></b> b", 3, "a<b></b> b"},
+        Cut{"a<b></b> b", 3, "a<b></b> b"}, Cut{"a<b></b><i>b</i> c", 2, "a<b></b><i>b</i>"},
+        Cut{"<i><b></b>x</i>y", 1, "<i><b></b>x</i><color=#00000000>y</color>"},
         // A tag without its closing keeps only its opening; one at the very end is left out.
         Cut{"a<br>b", 2, "a<br>b"}, Cut{"ab<x>", 2, "ab"},
         // Any closing tag closes the tag opened last, whatever its name.

@@ -36,8 +36,10 @@ TEST_F(GameUiTest, AFadeOutStaysOpaqueAndAFadeInClearsTheScreen) {
     bool outDone = false;
     fade.Fade(
         Fade::FADE_TYPE::OUT, 0.5f, [&] { outDone = true; }, Fade::FADE_COLOR::BLACK);
+    // The default ease: nearly dark by half time, the last of it slow.
     RunSeconds(0.25);
-    EXPECT_NEAR(fade.fimage->color.a, 0.5f, 0.1f);
+    EXPECT_GT(fade.fimage->color.a, 0.9f);
+    EXPECT_LT(fade.fimage->color.a, 1.0f);
     // A fade in that replaces it starts from opaque, and the replaced fade's action never runs.
     bool inDone = false;
     fade.Fade(
@@ -69,23 +71,45 @@ TEST_F(GameUiTest, AFlashGoesToItsColourAndBackInAboutASecondAndAThird) {
 }
 
 TEST_F(GameUiTest, APopupClosedByNeitherButtonRunsOnlyItsCancel) {
-    AddResource("Prefabs/Game/PopupUI.xml", R"(<Include template="Prefabs/Parts/Dialog"><PopupUI/></Include>)");
     const struct {
         void (*close)(gameui::PopupUI&);
         const char* ran;
     } closings[] = {{[](gameui::PopupUI& popup) { popup.HideImmediately(); }, "cancel"},
                     {[](gameui::PopupUI& popup) { popup.OnOk(); }, "ok"},
-                    {[](gameui::PopupUI& popup) { popup.OnCancel(); }, "cancel"}};
+                    {[](gameui::PopupUI& popup) { popup.OnCancel(); }, "cancel"},
+                    {[](gameui::PopupUI&) {
+                         RunSeconds(0.5);
+                         Screenshot("gameui_popup");
+                         ClickControl("ok");
+                         RunSeconds(0.5);
+                     },
+                     "ok"}};
     for (const auto& closing : closings) {
         const Handle<gameui::PopupUI> popup =
             Manager().ShowModal<gameui::PopupUI>(ui::GAME_COMPONENT::POPUP_UI(), {{"message", "Sure?"}});
         ASSERT_TRUE(popup);
         std::string ran;
         popup->ConfigureMessage([&] { ran += "ok"; }, [&] { ran += "cancel"; });
+        EXPECT_EQ(popup->m_message->GetText(), "Sure?");
         closing.close(*popup);
-        RunFrames(2);
+        RunSeconds(0.5);
+        EXPECT_FALSE(popup);
         EXPECT_EQ(ran, closing.ran);
     }
+}
+
+TEST_F(GameUiTest, TheCharacterCustomizationOpensFromItsTemplateAndClosesAgain) {
+    const Handle<gameui::CharacterCustomizationUI> modal =
+        Manager().OpenCharacterCustomization("Mio").As<gameui::CharacterCustomizationUI>();
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->Data().Text("name"), "Mio");
+    EXPECT_TRUE(modal->scroll && modal->BaseButton && modal->CharacterContainer);
+    EXPECT_EQ(modal->Order, 1);
+    RunSeconds(0.5);
+    Screenshot("gameui_character_customization");
+    ClickControl("BtnClose");
+    RunSeconds(0.5);
+    EXPECT_FALSE(modal);
 }
 
 TEST_F(GameUiTest, TheRecommendationsOpenEmptyAndTheBackdropClosesThem) {

@@ -141,11 +141,7 @@ void QuestionChoiceUI::FadeMe(float wait, bool in, Action onFinish) {
                        group->alpha = alpha;
                    }
                },
-               {.seconds = FADE_SECONDS,
-                .delay = wait,
-                .ease = Ease::Linear,
-                .name = "ta",
-                .onComplete = std::move(onFinish)});
+               {.seconds = FADE_SECONDS, .delay = wait, .name = "ta", .onComplete = std::move(onFinish)});
 }
 
 void QuestionChoiceUI::OnChoice() {

@@ -7,6 +7,7 @@
 #include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
 #include "gameui/game_ui_manager.h"
+#include "gameui/menu/modal_game_common_menu_static.h"
 #include "platform/animation/animator.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
@@ -91,9 +92,7 @@ void GameUI::OnMenu() {
 }
 
 void GameUI::OnInGameMenu() {
-    if (const Handle<GameUIManager> manager = GameUIManager::Instance()) {
-        manager->ShowModal(ui::ModalName::MODAL_GAME_COMMON_MENU_STATIC(), {}, {}, true);
-    }
+    ModalGameCommonMenuStatic::Show();
 }
 
 void GameUI::OnHome() {
@@ -215,17 +214,19 @@ void GameUI::OnUpdate() {
 void GameUI::UpdateVideoBonus() {
     const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
     const Handle<Button> button = Child<Button>(Owner(), BTN_VIDEO_BONUS);
-    if (!user || !button) {
+    if (!user) {
         return;
     }
-    if (!user->IsVideoBonusAvailable()) {
+    if (button && !user->IsVideoBonusAvailable()) {
         button->Owner().SetActive(false);
     }
     const auto left = static_cast<std::int32_t>(user->GetTimeTillVideoBonus());
     const bool due = left <= 0;
     SetActiveIfThere(Child(Owner(), "on"), due);
     SetActiveIfThere(Child(Owner(), "off"), !due);
-    button->SetInteractable(due);
+    if (button) {
+        button->SetInteractable(due);
+    }
     if (const Handle<Text> timer = Child<Text>(Owner(), "timer"); timer && !due) {
         timer->SetText(FormatCountdown(left));
     }

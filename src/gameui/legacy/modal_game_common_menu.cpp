@@ -352,11 +352,11 @@ void ModalGameCommonMenu::OnOpenMinigames() {
 
 void ModalGameCommonMenu::OpenChangeName() {
     const Handle<episode::GameManager> game = episode::GameManager::Instance();
-    gameui::OpenChangeName(game ? game->PlayerName() : "");
+    gameui::OpenChangeName(game ? game->PlayerName() : "", false);
 }
 
 void ModalGameCommonMenu::RegisterEmail() {
-    OpenRegisterEmail();
+    OpenRegisterEmail(false);
 }
 
 void ModalGameCommonMenu::OpenRecommend() {

@@ -117,11 +117,11 @@ void ModalGameCommonMenuStatic::OnOpenMinigames() {
 
 void ModalGameCommonMenuStatic::OpenChangeName() {
     const Handle<episode::GameManager> game = episode::GameManager::Instance();
-    gameui::OpenChangeName(game ? game->PlayerName() : "");
+    gameui::OpenChangeName(game ? game->PlayerName() : "", false);
 }
 
 void ModalGameCommonMenuStatic::RegisterEmail() {
-    OpenRegisterEmail();
+    OpenRegisterEmail(false);
 }
 
 void ModalGameCommonMenuStatic::OpenRecommend() {

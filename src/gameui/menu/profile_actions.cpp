@@ -17,9 +17,11 @@ using data::MasterDataManager;
 
 constexpr int DEFAULT_MAX_NAME_SIZE = 10;
 
-void ShowInput(const std::string& message, const std::string& defaultValue, ui::TextCallback onOk) {
+void ShowInput(const std::string& message, const std::string& defaultValue, ui::TextCallback onOk,
+               bool hideOtherModals) {
     ShowInStory<ui::ModalInput>(ui::ModalName::MODAL_INPUT(),
-                                {{"title", ""}, {"message", message}, {"defaultValue", defaultValue}, {"cbOk", onOk}});
+                                {{"title", ""}, {"message", message}, {"defaultValue", defaultValue}, {"cbOk", onOk}},
+                                {}, hideOtherModals);
 }
 
 void Message(const std::string& text) {
@@ -52,27 +54,33 @@ void RegisterEmail(const std::string& address) {
 
 }  // namespace
 
-void OpenChangeName(const std::string& current) {
-    ShowInput(MasterDataManager::I18N("SETTING_NAME"), current, [](const std::string& name) {
-        const Handle<MasterDataManager> master = MasterDataManager::Instance();
-        const int max = master ? master->GetIntConstant("max_name_size", DEFAULT_MAX_NAME_SIZE) : DEFAULT_MAX_NAME_SIZE;
-        if (StringUtil::NickNameValidae(name, max)) {
-            if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
-                user->SetCharacterName(name);
+void OpenChangeName(const std::string& current, bool hideOtherModals) {
+    ShowInput(
+        MasterDataManager::I18N("SETTING_NAME"), current,
+        [](const std::string& name) {
+            Log::Info("ChangeUserName complete");
+            const Handle<MasterDataManager> master = MasterDataManager::Instance();
+            const int max =
+                master ? master->GetIntConstant("max_name_size", DEFAULT_MAX_NAME_SIZE) : DEFAULT_MAX_NAME_SIZE;
+            if (StringUtil::NickNameValidae(name, max)) {
+                if (const Handle<data::UserDataManager> user = data::UserDataManager::Instance()) {
+                    user->SetCharacterName(name);
+                }
+                return;
             }
-            return;
-        }
-        std::string text = MasterDataManager::I18N("INVALID_NICKNAME");
-        if (Contains(text, "{0}")) {
-            text = ReplaceAll(text, "{0}", std::to_string(max));
-        }
-        Message(text);
-    });
+            std::string text = MasterDataManager::I18N("INVALID_NICKNAME");
+            if (Contains(text, "{0}")) {
+                text = ReplaceAll(text, "{0}", std::to_string(max));
+            }
+            Message(text);
+        },
+        hideOtherModals);
 }
 
-void OpenRegisterEmail() {
+void OpenRegisterEmail(bool hideOtherModals) {
     const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
-    ShowInput(MasterDataManager::I18N("INPUT_EMAIL"), user ? user->UserStatus().email.value_or("") : "", RegisterEmail);
+    ShowInput(MasterDataManager::I18N("INPUT_EMAIL"), user ? user->UserStatus().email.value_or("") : "", RegisterEmail,
+              hideOtherModals);
 }
 
 }  // namespace quillora::gameui

@@ -6,9 +6,10 @@
 // asks in the input dialog and answers with a message.
 namespace quillora::gameui {
 
-/// Asks for a new name, starting from `current`, and gives it to the story when it is a valid one.
-void OpenChangeName(const std::string& current);
+/// Asks for a new name, starting from `current`, and gives it to the story when it is a valid one. The menus ask over
+/// themselves; the settings dialog hides itself while it asks.
+void OpenChangeName(const std::string& current, bool hideOtherModals);
 /// Asks for an address, checks its form, and registers it with the server behind the loading dialog.
-void OpenRegisterEmail();
+void OpenRegisterEmail(bool hideOtherModals);
 
 }  // namespace quillora::gameui

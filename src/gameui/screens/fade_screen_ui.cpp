@@ -42,16 +42,14 @@ void FadeScreenUI::Fade(FADE_TYPE type, float seconds, Action onFinish, Vec3 col
     const float from = type == FADE_TYPE::IN ? 1.0f : 0.0f;
     const float to = type == FADE_TYPE::OUT ? 1.0f : 0.0f;
     SetAlpha(from);
-    m_fade = TweenValue(*this, from, to, [this](float alpha) { SetAlpha(alpha); },
-                        {.seconds = seconds,
-                         .ease = Ease::Linear,
-                         .name = FADE_TWEEN,
-                         .onComplete = [this, type, onFinish = std::move(onFinish)] {
-                             if (type == FADE_TYPE::IN && fimage) {
-                                 fimage->Owner().SetActive(false);
-                             }
-                             CallIfSet(onFinish);
-                         }});
+    m_fade =
+        TweenValue(*this, from, to, [this](float alpha) { SetAlpha(alpha); },
+                   {.seconds = seconds, .name = FADE_TWEEN, .onComplete = [this, type, onFinish = std::move(onFinish)] {
+                        if (type == FADE_TYPE::IN && fimage) {
+                            fimage->Owner().SetActive(false);
+                        }
+                        CallIfSet(onFinish);
+                    }});
 }
 
 Routine FadeScreenUI::FadeTask(FADE_TYPE type, float seconds, FADE_COLOR color) {

@@ -217,7 +217,7 @@ void InGameSettingsModal::Home() {
 }
 
 void InGameSettingsModal::RegisterEmail() {
-    OpenRegisterEmail();
+    OpenRegisterEmail(true);
 }
 
 void InGameSettingsModal::ChangeLanguage() {
@@ -225,9 +225,8 @@ void InGameSettingsModal::ChangeLanguage() {
 }
 
 void InGameSettingsModal::ChangeUserName() {
-    Log::Info("ChangeUserName complete");
     const Handle<episode::GameManager> game = episode::GameManager::Instance();
-    OpenChangeName(game ? game->PlayerName() : "");
+    OpenChangeName(game ? game->PlayerName() : "", true);
 }
 
 void InGameSettingsModal::AutoModeSpeed(float percent) {

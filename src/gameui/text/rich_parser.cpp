@@ -1,6 +1,7 @@
 #include "gameui/text/rich_parser.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/text.h"
 
@@ -18,17 +19,6 @@ bool IsSpace(char16_t unit) {
     return IsWhiteSpace(unit);
 }
 
-/// One piece of markup to put back at a plain-text position.
-struct Insertion {
-    int position;
-    /// Orders the pieces that share a position: closings of tags opened earlier, then openings, then closings of
-    /// tags that open and close right there.
-    int phase;
-    /// Within a phase: outer tags open first and close last.
-    int rank;
-    const std::string* text;
-};
-
 }  // namespace
 
 RichParser::RichParser(std::string_view source) : m_text(ToUtf16(source)) {
@@ -45,6 +35,7 @@ RichParser::RichParser(std::string_view source) : m_text(ToUtf16(source)) {
         const std::string markup = ToUtf8(std::u16string_view(m_text).substr(start, end - start + 1));
         const bool closing = start + 1 < m_text.size() && m_text[start + 1] == u'/';
         if (!closing) {
+            m_marks.push_back({.tag = static_cast<int>(m_tags.size()), .open = true});
             m_tags.push_back({.from = static_cast<int>(start), .to = -1, .open = markup, .close = {}});
             m_text.erase(start, end - start + 1);
             after = start;
@@ -56,6 +47,7 @@ RichParser::RichParser(std::string_view source) : m_text(ToUtf16(source)) {
             continue;
         }
         open->to = static_cast<int>(start);
+        m_marks.push_back({.tag = static_cast<int>(std::distance(m_tags.begin(), open.base()) - 1), .open = false});
         open->close = markup;
         m_text.erase(start, end - start + 1);
         after = start;
@@ -74,30 +66,34 @@ std::string RichParser::GetText(int n) const {
     if (n < Length() && IsHighSurrogate(m_text[n - 1])) {
         ++n;
     }
-    std::vector<Insertion> insertions;
-    for (int index = 0; index < static_cast<int>(m_tags.size()); ++index) {
-        const Tag& tag = m_tags[index];
-        if (tag.from >= n) {
-            continue;
-        }
-        insertions.push_back({tag.from, 1, index, &tag.open});
-        if (tag.to >= 0) {
-            const int at = std::min(n, tag.to);
-            insertions.push_back({at, at == tag.from ? 2 : 0, -index, &tag.close});
-        }
-    }
-    std::stable_sort(insertions.begin(), insertions.end(), [](const Insertion& a, const Insertion& b) {
-        return std::tie(a.position, a.phase, a.rank) < std::tie(b.position, b.phase, b.rank);
-    });
-
+    // The marks are replayed in the order the markup held them, which keeps every tag's text at its plain-text
+    // position and the nesting as written; whatever is still open at the cut is then closed, inner tags first.
     std::string result;
+    std::vector<int> open;
     int written = 0;
-    for (const Insertion& insertion : insertions) {
-        result += ToUtf8(std::u16string_view(m_text).substr(written, insertion.position - written));
-        written = insertion.position;
-        result += *insertion.text;
+    const auto writeUpTo = [&](int position) {
+        result += ToUtf8(std::u16string_view(m_text).substr(written, position - written));
+        written = position;
+    };
+    for (const Mark& mark : m_marks) {
+        const Tag& tag = m_tags[mark.tag];
+        const int position = mark.open ? tag.from : tag.to;
+        if (position >= n) {
+            break;
+        }
+        writeUpTo(position);
+        if (mark.open) {
+            result += tag.open;
+            open.push_back(mark.tag);
+        } else {
+            result += tag.close;
+            open.pop_back();
+        }
     }
-    result += ToUtf8(std::u16string_view(m_text).substr(written, n - written));
+    writeUpTo(n);
+    for (auto tag = open.rbegin(); tag != open.rend(); ++tag) {
+        result += m_tags[*tag].close;
+    }
 
     if (n < Length() && !IsSpace(m_text[n - 1]) && !IsSpace(m_text[n])) {
         int end = n;

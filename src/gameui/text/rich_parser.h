@@ -34,8 +34,15 @@ public:
     std::string GetText(int n) const;
 
 private:
+    /// One opening or closing of a tag, in the order in which the markup held them.
+    struct Mark {
+        int tag;
+        bool open;
+    };
+
     std::u16string m_text;
     std::vector<Tag> m_tags;
+    std::vector<Mark> m_marks;
 };
 
 }  // namespace quillora::gameui
