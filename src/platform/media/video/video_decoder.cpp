@@ -1,5 +1,7 @@
 #include "platform/media/video/video_decoder.h"
 
+#include <cstring>
+
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/media/ffmpeg_input.h"
@@ -18,6 +20,8 @@ constexpr size_t SOUND_LOW_FRAMES = AudioMixer::SAMPLE_RATE / 4;
 constexpr std::chrono::milliseconds LONGEST_WAIT{5000};
 constexpr std::chrono::milliseconds RECHECK{5};
 constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 30.0;
+/// The widest run of bytes that the scaler writes at once.
+constexpr size_t SCALER_BLOCK = 64;
 
 struct SwsDeleter {
     void operator()(SwsContext* context) const { ffmpeg::sws_freeContext(context); }
@@ -168,6 +172,7 @@ void VideoDecoder::Decode(const std::shared_ptr<const Bytes>& data) {
     const AvPacketPtr packet = MakePacket();
     const AvFramePtr frame = MakeFrame();
     std::vector<float> samples;
+    Bytes scaled;
 
     const auto takePictures = [&] {
         while (ffmpeg::avcodec_receive_frame(picture.get(), frame.get()) >= 0) {
@@ -192,13 +197,20 @@ void VideoDecoder::Decode(const std::shared_ptr<const Bytes>& data) {
             if (!scaler) {
                 throw Error("{}: its pictures cannot be converted", m_name);
             }
-            const int rowBytes = info->width * 4;
-            Bytes pixels(static_cast<size_t>(rowBytes) * info->height);
-            // Writing upwards from the last row turns the picture so that its bottom row comes first.
-            uint8_t* rows[4] = {pixels.data() + static_cast<size_t>(rowBytes) * (info->height - 1)};
-            const int strides[4] = {-rowBytes};
+            // The scaler writes whole blocks of pixels and so may run up to a block past a row's end: it writes into
+            // rows with room for that, which are then copied bottom row first, as the texture wants them.
+            const size_t rowBytes = static_cast<size_t>(info->width) * 4;
+            const size_t scaledRowBytes = (rowBytes + SCALER_BLOCK - 1) / SCALER_BLOCK * SCALER_BLOCK;
+            scaled.resize(scaledRowBytes * info->height + SCALER_BLOCK);
+            uint8_t* rows[4] = {scaled.data()};
+            const int strides[4] = {static_cast<int>(scaledRowBytes)};
             ffmpeg::sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, rows, strides);
             ffmpeg::av_frame_unref(frame.get());
+            Bytes pixels(rowBytes * info->height);
+            for (int row = 0; row < info->height; ++row) {
+                std::memcpy(pixels.data() + rowBytes * (info->height - 1 - row), scaled.data() + scaledRowBytes * row,
+                            rowBytes);
+            }
             if (!WaitForRoom()) {
                 return false;
             }
