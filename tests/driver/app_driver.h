@@ -26,6 +26,8 @@ namespace quillora::test {
 class AppDriver {
 public:
     AppDriver();
+    /// The same on a folder of the caller's, which is kept: a later driver on it finds what this one left.
+    explicit AppDriver(Path folder);
     AppDriver(const AppDriver&) = delete;
     AppDriver& operator=(const AppDriver&) = delete;
     ~AppDriver();
@@ -60,7 +62,7 @@ public:
     /// The text of the named label, or nothing while it is not shown.
     std::optional<std::string> TextOf(std::string_view name) const;
 
-    const Path& Folder() const { return m_folder.Root(); }
+    const Path& Folder() const { return m_root; }
 
     /// A server of the driver's own on the sample drama, which records every request and can be taken down or made to
     /// fail. It is made by the first call, and from the next start on the app talks to it in place of the one it would
@@ -70,7 +72,8 @@ public:
 private:
     void RequireRunning() const;
 
-    TemporaryFolder m_folder;
+    std::optional<TemporaryFolder> m_temporary;
+    Path m_root;
     // Before the app, so that it outlasts the app's last request.
     std::unique_ptr<server::LocalServer> m_server;
     std::unique_ptr<app::Application> m_application;
