@@ -32,7 +32,7 @@ namespace {
 /// The descriptor on which a child reports to its parent.
 constexpr int REPORT_FD = 3;
 /// The longest a child may take before it counts as hung.
-constexpr auto CHILD_LIMIT = std::chrono::minutes(10);
+constexpr auto CHILD_LIMIT = std::chrono::minutes(5);
 constexpr double CHECK_SECONDS = 90.0;
 
 // ---------------------------------------------------------------------------------------------------------------------
@@ -439,6 +439,7 @@ int RunChild(const std::vector<std::string>& arguments) {
         const WalkProgress progress = WalkTheStory(
             app, parsed.seed,
             {.finishedEpisodes = parsed.finished,
+             .trace = std::getenv("QUILLORA_SOAK_TRACE") != nullptr,
              .onMoment = [&](WalkMoment moment, const WalkProgress& now) { reporter.OnMoment(moment, now); }});
         reporter.ReportPaidOrders();
         if (progress.reachedEnd) {
@@ -465,6 +466,8 @@ Outcome RunKillSoak(int kills, std::uint32_t seed) {
         const KillPlan plan = PlanKill(random);
         const std::vector<std::string> arguments = ChildArgumentsFor(folder, state, ++walkSeed, random, true);
         const bool checked = !state.fresh;
+        fmt::print("  child {} plans its kill at {}\n", fmt::join(arguments, " "), plan.ToString());
+        std::fflush(stdout);
         const ChildRun run = RunOneChild(arguments, state, plan);
         if (run.checkFailure) {
             failed(fmt::format("after kill {}: {}", outcome.runs, *run.checkFailure));

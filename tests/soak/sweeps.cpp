@@ -26,11 +26,22 @@ constexpr int STEPS_BEFORE_TRUNCATION = 150;
 /// More messages than the story itself shows in that many steps mean that the app goes round in a circle.
 constexpr int MOST_MESSAGES = 8;
 
-/// Picks `sample` of the cases at random, in their order; all of them when `sample` is 0.
-template <class T>
-std::vector<T> Sample(std::vector<T> cases, const SweepOptions& options) {
+/// Downloaded assets are many and alike; a short sweep spends its runs on the other stored files.
+bool IsDownloadedAsset(const Path& file) {
+    return file.string().find("/assets/") != std::string::npos;
+}
+
+/// Picks `sample` of the cases at random, in their order, preferring those that `preferred` takes; all of them when
+/// `sample` is 0.
+template <class T, class Preferred>
+std::vector<T> Sample(std::vector<T> cases, const SweepOptions& options, Preferred preferred) {
     if (options.sample <= 0 || static_cast<size_t>(options.sample) >= cases.size()) {
         return cases;
+    }
+    std::vector<T> first;
+    std::ranges::copy_if(cases, std::back_inserter(first), preferred);
+    if (first.size() >= static_cast<size_t>(options.sample)) {
+        cases = std::move(first);
     }
     std::vector<T> picked;
     std::mt19937 random(options.seed);
@@ -136,7 +147,7 @@ Outcome RunFailedRequests(const SweepOptions& options) {
     fmt::print("a whole play sends {} requests\n", requests.size());
     std::vector<size_t> ks(requests.size());
     std::iota(ks.begin(), ks.end(), 0);
-    for (const size_t k : Sample(ks, options)) {
+    for (const size_t k : Sample(ks, options, [&](size_t index) { return !requests[index].codes.empty(); })) {
         const server::Request& request = requests[k];
         // Half of them answer with an error, half lose the connection.
         const bool drop = k % 2 == 1;
@@ -208,7 +219,8 @@ Outcome RunFailedWrites(const SweepOptions& options) {
     }
     std::vector<std::pair<Path, int>> files(firstWritten.begin(), firstWritten.end());
     fmt::print("a whole play stores {} files\n", files.size());
-    for (const auto& [file, moment] : Sample(files, options)) {
+    for (const auto& [file, moment] :
+         Sample(files, options, [](const auto& entry) { return !IsDownloadedAsset(entry.first); })) {
         const std::string name = file.string();
         ++outcome.runs;
         try {
@@ -270,7 +282,8 @@ Outcome RunTruncations(const SweepOptions& options) {
     }
     fmt::print("{} cases of cut files\n", cases.size());
     const Path copy = root / "cut";
-    for (const auto& [file, length] : Sample(cases, options)) {
+    for (const auto& [file, length] :
+         Sample(cases, options, [](const auto& entry) { return !IsDownloadedAsset(entry.first); })) {
         const std::string name = fmt::format("{} at {} bytes", file.string(), length);
         ++outcome.runs;
         try {
