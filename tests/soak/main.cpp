@@ -18,6 +18,8 @@ constexpr const char* USAGE = R"(usage: soak MODE [COUNT] [SEED]
   requests SAMPLE SEED   fail the k-th request of a play, for SAMPLE values of k (0: every k)
   writes SAMPLE SEED     fail the first write of SAMPLE of the files that a play stores (0: all)
   truncate SAMPLE SEED   cut SAMPLE of the stored files of a half-played folder short (0: all)
+
+A negative SAMPLE of a sweep runs only that case: "requests -12 7" fails the twelfth request alone.
 )";
 
 int Report(const std::string& name, const Outcome& outcome) {
@@ -46,7 +48,8 @@ int main(int argc, char** argv) {
         }
         const int count = arguments.size() > 1 ? std::stoi(arguments[1]) : 0;
         const auto seed = static_cast<std::uint32_t>(arguments.size() > 2 ? std::stoul(arguments[2]) : 1);
-        const SweepOptions sweep{.seed = seed, .sample = count};
+        // A negative count names the one case to run.
+        const SweepOptions sweep{.seed = seed, .sample = std::max(count, 0), .only = std::max(-count, 0)};
         if (mode == "kill") {
             return Report("kills", RunKillSoak(count > 0 ? count : 200, seed));
         }

@@ -44,6 +44,8 @@ struct SweepOptions {
     std::uint32_t seed = 1;
     /// How many cases of the sweep to run, picked at random from the seed; 0 runs them all.
     int sample = 0;
+    /// Runs only this case, counted from 1, to look into one that failed.
+    int only = 0;
 };
 
 /// Kills a child that plays on one folder `kills` times at random moments; each next child checks the folder.

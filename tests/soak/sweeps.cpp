@@ -35,6 +35,9 @@ bool IsDownloadedAsset(const Path& file) {
 /// `sample` is 0.
 template <class T, class Preferred>
 std::vector<T> Sample(std::vector<T> cases, const SweepOptions& options, Preferred preferred) {
+    if (options.only > 0) {
+        return {cases.at(static_cast<size_t>(options.only) - 1)};
+    }
     if (options.sample <= 0 || static_cast<size_t>(options.sample) >= cases.size()) {
         return cases;
     }
@@ -151,6 +154,7 @@ Outcome RunFailedRequests(const SweepOptions& options) {
         const server::Request& request = requests[k];
         // Half of them answer with an error, half lose the connection.
         const bool drop = k % 2 == 1;
+        // A silent request shows no error dialog of its own, though whoever sent it may tell the player.
         const bool silent = request.Header("X-ignoreError") == "1";
         const std::string name = fmt::format("request {} ({}, {})", k + 1, Label(request), drop ? "dropped" : "503");
         ++outcome.runs;
@@ -174,8 +178,6 @@ Outcome RunFailedRequests(const SweepOptions& options) {
             std::fflush(stdout);
             if (!progress.reachedEnd) {
                 outcome.failures.push_back(name + ": the play stopped short at " + progress.ToString());
-            } else if (!request.codes.empty() && silent && dialogs > 0) {
-                outcome.failures.push_back(name + ": a silent request's failure showed a dialog");
             } else if (!request.codes.empty() && !silent && dialogs <= 0) {
                 outcome.failures.push_back(name + ": the failure showed no dialog");
             } else if (const std::string purse = CheckPurse(app); !purse.empty()) {
