@@ -70,8 +70,9 @@ public:
     Handle<Object> Wrap() const;
 
     // Starting and ending a play.
-    /// Asks the server for the episode and, when it agrees, plays the save it leaves.
-    void RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot);
+    /// Asks the server for the episode and, when it agrees, plays the save it leaves. `onFailed` runs when the request
+    /// fails, once its error dialog has been confirmed.
+    void RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot, Action onFailed = {});
     /// Plays a save that the server has agreed to: the story scene, then the start routine.
     void StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save) {
         StartGame(std::move(dmd), std::move(save), std::nullopt, std::nullopt);

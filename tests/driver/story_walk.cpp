@@ -286,7 +286,15 @@ private:
     /// In the season picker: the first episode not yet played to its end.
     bool PickEpisode() {
         m_app.RunSeconds(DIALOG_OPENING_SECONDS);
-        for (const data::EpisodeMasterDataPtr& episode : Episodes()) {
+        const std::vector<data::EpisodeMasterDataPtr> episodes = Episodes();
+        if (!episodes.empty() && std::ranges::all_of(episodes, [&](const data::EpisodeMasterDataPtr& e) {
+                return e && m_finished.contains(e->EpisodeId);
+            })) {
+            // An earlier walk played every episode, and this one came back to the picker.
+            m_progress.reachedEnd = true;
+            return true;
+        }
+        for (const data::EpisodeMasterDataPtr& episode : episodes) {
             if (!episode || m_finished.contains(episode->EpisodeId)) {
                 continue;
             }

@@ -171,7 +171,9 @@ Outcome RunFailedRequests(const SweepOptions& options) {
             app.Start();
             std::map<WalkMoment, int> moments;
             const WalkProgress progress =
-                WalkTheStory(app, options.seed, {.onMoment = [&](WalkMoment m, const WalkProgress&) { ++moments[m]; }});
+                WalkTheStory(app, options.seed,
+                             {.trace = std::getenv("QUILLORA_SOAK_TRACE") != nullptr,
+                              .onMoment = [&](WalkMoment m, const WalkProgress&) { ++moments[m]; }});
             const int dialogs = CountMessages(moments) - cleanMessages;
             fmt::print("{:48} {} {}\n", name, dialogs > 0 ? "a dialog," : "no dialog,",
                        progress.reachedEnd ? "played to the end" : "stopped short");

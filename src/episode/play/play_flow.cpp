@@ -26,7 +26,7 @@ constexpr float MUSIC_STOP_FADE = 0.3f;
 
 }  // namespace
 
-void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot) {
+void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot, Action onFailed) {
     const std::shared_ptr<UserSaveData> save = SaveFiles::LoadSaveData(dramaId, episodeId, slot);
     const std::int32_t chapterId = save ? save->ChapterId : 1;
     const Handle<api::ApiManager> api = api::ApiManager::Instance();
@@ -56,7 +56,10 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
                 self->StartGame(std::move(drama), started);
             }
         },
-        [loading] { ui::HideLoading(loading); });
+        [loading, onFailed] {
+            ui::HideLoading(loading);
+            CallIfSet(onFailed);
+        });
 }
 
 void GameManager::StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save,
