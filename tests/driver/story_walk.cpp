@@ -156,7 +156,18 @@ private:
             // sheet lies over it, there is nothing to do.
             const int visit = shop->Owner().InstanceId();
             if (m_shopVisit == visit) {
-                return m_app.IsShown("BtnClose") && ClickDialog("BtnClose");
+                if (m_app.IsShown("BtnClose")) {
+                    return ClickDialog("BtnClose");
+                }
+                // A shop opened over a dialog has no close button; its backdrop closes it, away from the panel.
+                const Handle<Object> backdrop = shop->Owner().FindByName("block", Search::ActiveOnly);
+                const std::optional<Rect> area = backdrop ? ScreenRectOf(*backdrop) : std::nullopt;
+                if (!area) {
+                    return false;
+                }
+                m_app.RunSeconds(DIALOG_OPENING_SECONDS);
+                m_app.ClickAt(area->min + Vec2(8.0f));
+                return true;
             }
             if (!m_app.IsShown("BtnBuy")) {
                 return false;

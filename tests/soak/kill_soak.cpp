@@ -138,7 +138,11 @@ public:
                 Report(fmt::format("saved {},{},{}", saved->episodeId, saved->chapterId, saved->commandId));
             }
         }
-        if (moment == WalkMoment::EpisodeEnd) {
+        // The prologue's end resets it on the server and on the disk: from then on, starting it from its beginning
+        // loses nothing.
+        const bool prologueEnd =
+            moment == WalkMoment::ChapterEnd && progress.episodeId != 0 && progress.episodeId == PrologueEpisodeId();
+        if (moment == WalkMoment::EpisodeEnd || prologueEnd) {
             Report(fmt::format("finished {}", progress.episodeId));
         }
         Report(fmt::format("moment {}", WalkMomentName(moment)));

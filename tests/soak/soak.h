@@ -28,6 +28,8 @@ struct Position {
 int EpisodeIndex(std::int32_t episodeId);
 /// The served drama's id, once the app has signed in; 0 before.
 std::int32_t DramaId();
+/// The served drama's prologue, or 0.
+std::int32_t PrologueEpisodeId();
 /// The episode save on the disk, if there is one that reads.
 std::optional<Position> SavedPosition(std::int32_t episodeId);
 

@@ -45,6 +45,11 @@ std::int32_t DramaId() {
     return drama ? drama->DramaId : 0;
 }
 
+std::int32_t PrologueEpisodeId() {
+    const data::DramaMasterDataPtr drama = Drama();
+    return drama ? drama->PrologueEpisodeId() : 0;
+}
+
 std::optional<Position> SavedPosition(std::int32_t episodeId) {
     const std::shared_ptr<episode::UserSaveData> save =
         episode::SaveFiles::LoadSaveData(DramaId(), episodeId, episode::GameManager::DEFAULT_SAVE_SLOT);
