@@ -158,4 +158,14 @@ std::optional<Save> LocalServer::PlayerSave(int episodeId, int slot) const {
     return m_state->world->database.FindSave(accountId, episodeId, slot);
 }
 
+size_t LocalServer::AccountCount() const {
+    const std::scoped_lock lock(m_state->mutex);
+    return m_state->world->database.AccountIds().size();
+}
+
+std::optional<int64_t> LocalServer::OrderOwner(const std::string& orderId) const {
+    const std::scoped_lock lock(m_state->mutex);
+    return m_state->world->database.FindOrderOwner(orderId);
+}
+
 }  // namespace quillora::server

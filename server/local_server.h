@@ -72,6 +72,9 @@ public:
     /// The newest account; raises when nobody has signed in.
     [[nodiscard]] Account Player() const;
     [[nodiscard]] std::optional<Save> PlayerSave(int episodeId, int slot = 1) const;
+    [[nodiscard]] size_t AccountCount() const;
+    /// The account that an order of the store was credited to, if any was.
+    [[nodiscard]] std::optional<int64_t> OrderOwner(const std::string& orderId) const;
 
 private:
     struct State;

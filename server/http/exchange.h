@@ -46,6 +46,8 @@ struct Fault {
     /// nothing for all.
     std::string target;
     int times = 1;
+    /// So many matching requests pass untouched before it applies, so that the k-th of a kind can be made to fail.
+    int skip = 0;
 
     /// Real time that passes before the request is handled.
     std::chrono::milliseconds delay{0};

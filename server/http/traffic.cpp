@@ -25,6 +25,10 @@ Fault Traffic::Admit(const Request& request) {
 Fault Traffic::TakeFault(const Request& request) {
     for (Fault& fault : m_faults) {
         if (fault.times > 0 && request.Matches(fault.target)) {
+            if (fault.skip > 0) {
+                --fault.skip;
+                continue;
+            }
             --fault.times;
             return fault;
         }

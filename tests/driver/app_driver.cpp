@@ -14,8 +14,14 @@
 
 namespace quillora::test {
 
-AppDriver::AppDriver() {
-    options.runtime = TestOptions(m_folder.Root());
+AppDriver::AppDriver() : m_temporary(std::in_place), m_root(m_temporary->Root()) {
+    options.runtime = TestOptions(m_root);
+    options.dramaFolder = ProgramFolder() / "sample";
+}
+
+AppDriver::AppDriver(Path folder) : m_root(std::move(folder)) {
+    std::filesystem::create_directories(m_root);
+    options.runtime = TestOptions(m_root);
     options.dramaFolder = ProgramFolder() / "sample";
 }
 
@@ -38,7 +44,7 @@ server::LocalServer& AppDriver::Server() {
         const Json settings = Json::Parse(ReadTextFile(ProgramFolder() / "resources" / "settings.json"));
         m_server = std::make_unique<server::LocalServer>(server::ServerOptions{
             .dramaFolder = options.dramaFolder,
-            .dataFolder = m_folder / "own_server",
+            .dataFolder = m_root / "own_server",
             .clientSecret = settings.Find("client_secret")->AsString(),
             .recordRequests = true,
         });

@@ -27,6 +27,8 @@ namespace quillora::test {
 class AppDriver {
 public:
     AppDriver();
+    /// The same on a folder of the caller's, which is kept: a later driver on it finds what this one left.
+    explicit AppDriver(Path folder);
     AppDriver(const AppDriver&) = delete;
     AppDriver& operator=(const AppDriver&) = delete;
     ~AppDriver();
@@ -78,7 +80,7 @@ public:
     /// Whether the app has asked to end, by a closed window or its own exit button.
     bool QuitRequested() const;
 
-    const Path& Folder() const { return m_folder.Root(); }
+    const Path& Folder() const { return m_root; }
 
     /// A server of the driver's own on the sample drama, which records every request and can be taken down or made to
     /// fail. It is made by the first call, and from the next start on the app talks to it in place of the one it would
@@ -88,7 +90,8 @@ public:
 private:
     void RequireRunning() const;
 
-    TemporaryFolder m_folder;
+    std::optional<TemporaryFolder> m_temporary;
+    Path m_root;
     // Before the app, so that it outlasts the app's last request.
     std::unique_ptr<server::LocalServer> m_server;
     std::unique_ptr<app::Application> m_application;

@@ -25,6 +25,7 @@
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/text.h"
 #include "support/controls.h"
+#include "ui/dialogs/modal_message.h"
 
 namespace quillora::test {
 namespace {
@@ -36,6 +37,8 @@ constexpr double TAP_SECONDS = 0.15;
 /// How long the walk lets the app run when nothing is to be done.
 constexpr double IDLE_SECONDS = 0.1;
 constexpr int TAPS_ON_ONE_LINE = 40;
+/// How long a play without a script may sit still before the walk takes the way out through the menu.
+constexpr double STALLED_SECONDS = 5.0;
 /// The grid, in pixels, on which the walk looks for things to tap on the stage.
 constexpr int OBJECT_SCAN_STEP = 16;
 
@@ -74,17 +77,16 @@ public:
 
     WalkProgress Run() {
         Tell(WalkMoment::Start);
-        double idle = 0.0;
         while (!m_progress.reachedEnd && m_progress.steps < m_options.stepBudget) {
             Observe();
             if (Act()) {
                 ++m_progress.steps;
-                idle = 0.0;
+                m_idle = 0.0;
                 continue;
             }
             m_app.RunSeconds(IDLE_SECONDS);
-            idle += IDLE_SECONDS;
-            if (idle > m_options.stuckSeconds) {
+            m_idle += IDLE_SECONDS;
+            if (m_idle > m_options.stuckSeconds) {
                 throw Error("the walk is stuck at {}; the screen shows: {}", m_progress.ToString(),
                             fmt::join(m_app.Texts(), " | "));
             }
@@ -149,11 +151,30 @@ private:
             Tell(WalkMoment::Message);
             return ClickDialog("ok");
         }
-        if (commerce::ModalShop::instance() && m_app.IsShown("BtnBuy")) {
-            // One purchase a visit, then back to where the shop was opened from.
-            return ClickDialog(std::exchange(m_boughtInShop, !m_boughtInShop) ? "BtnClose" : "BtnBuy");
+        if (const Handle<commerce::ModalShop> shop = commerce::ModalShop::instance()) {
+            // One purchase a visit, then back to where the shop was opened from. While the shop opens, or the store's
+            // sheet lies over it, there is nothing to do.
+            const int visit = shop->Owner().InstanceId();
+            if (m_shopVisit == visit) {
+                if (m_app.IsShown("BtnClose")) {
+                    return ClickDialog("BtnClose");
+                }
+                // A shop opened over a dialog has no close button; its backdrop closes it, away from the panel.
+                const Handle<Object> backdrop = shop->Owner().FindByName("block", Search::ActiveOnly);
+                const std::optional<Rect> area = backdrop ? ScreenRectOf(*backdrop) : std::nullopt;
+                if (!area) {
+                    return false;
+                }
+                m_app.RunSeconds(DIALOG_OPENING_SECONDS);
+                m_app.ClickAt(area->min + Vec2(8.0f));
+                return true;
+            }
+            if (!m_app.IsShown("BtnBuy")) {
+                return false;
+            }
+            m_shopVisit = visit;
+            return ClickDialog("BtnBuy");
         }
-        m_boughtInShop = false;
         if (m_app.IsShown("m_dropdown")) {
             return ClickDialog("BtnSelect");
         }
@@ -204,6 +225,10 @@ private:
         }
         if (PickObject()) {
             return true;
+        }
+        if (StoryStalled()) {
+            // A play that lost its script, as a failed jump to another chapter leaves it: the menu leads on.
+            return ClickDialog("BtnOnMenu");
         }
         return TapTheStory();
     }
@@ -272,7 +297,15 @@ private:
     /// In the season picker: the first episode not yet played to its end.
     bool PickEpisode() {
         m_app.RunSeconds(DIALOG_OPENING_SECONDS);
-        for (const data::EpisodeMasterDataPtr& episode : Episodes()) {
+        const std::vector<data::EpisodeMasterDataPtr> episodes = Episodes();
+        if (!episodes.empty() && std::ranges::all_of(episodes, [&](const data::EpisodeMasterDataPtr& e) {
+                return e && m_finished.contains(e->EpisodeId);
+            })) {
+            // An earlier walk played every episode, and this one came back to the picker.
+            m_progress.reachedEnd = true;
+            return true;
+        }
+        for (const data::EpisodeMasterDataPtr& episode : episodes) {
             if (!episode || m_finished.contains(episode->EpisodeId)) {
                 continue;
             }
@@ -327,6 +360,15 @@ private:
         return false;
     }
 
+    /// In a play, with no script, nothing over it and nothing happening for a while.
+    bool StoryStalled() const {
+        const Handle<episode::GameManager> game = episode::GameManager::Instance();
+        return game && game->IsInGame() && !game->ActiveThread() && m_idle > STALLED_SECONDS &&
+               m_app.IsShown("BtnOnMenu") && !m_loading && !FindComponent<ui::ModalLoading>() &&
+               !FindComponent<gameui::LoadingUI>() && !FindComponent<episode::ModalSeason>() &&
+               !FindComponent<gameui::ModalGameCommonMenuStatic>();
+    }
+
     static bool StoryWaits() {
         const Handle<episode::GameManager> game = episode::GameManager::Instance();
         const Handle<engine::CommandThread> thread = game ? game->ActiveThread() : nullptr;
@@ -363,7 +405,8 @@ private:
     const WalkOptions& m_options;
     std::set<std::int32_t> m_finished;
     WalkProgress m_progress;
-    bool m_boughtInShop = false;
+    int m_shopVisit = 0;
+    double m_idle = 0.0;
     bool m_loading = false;
     int m_tappedCommand = -1;
     int m_tapsOnLine = 0;

@@ -86,6 +86,20 @@ TEST_F(ServerAccess, FaultsApplyToTheirTargetSoManyTimes) {
     EXPECT_EQ(server->Requests("012003").back().batchJson, grant);
 }
 
+TEST_F(ServerAccess, AFaultThatSkipsLetsSoManyRequestsPassFirst) {
+    // The third request of any kind fails, and only that one. A later fault counts the requests that the first let
+    // pass, but not the one that it took.
+    server->Inject({.skip = 2, .status = 100});
+    server->Inject({.target = "050001", .skip = 3, .status = 101});
+    const std::string status = R"([{"id":"050001"}])";
+    EXPECT_EQ(StatusOf(status), 1);
+    EXPECT_EQ(StatusOf(status), 1);
+    EXPECT_EQ(StatusOf(status), 100);
+    EXPECT_EQ(StatusOf(status), 1);
+    EXPECT_EQ(StatusOf(status), 101);
+    EXPECT_EQ(StatusOf(status), 1);
+}
+
 TEST_F(ServerAccess, AStalledRequestWaitsWhileOthersAreAnswered) {
     const auto stalledCall = [&] {
         server->Inject({.target = "013003", .stall = true});

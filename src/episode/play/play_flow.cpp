@@ -48,9 +48,10 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
     }
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading();
     const Handle<GameManager> self(*this);
+    const Action recover = onFailure ? std::move(onFailure) : Action(RetryOnLoginScreen);
     api->RequestEpisodeStart(
         dramaId, episodeId, chapterId, slot,
-        [self, loading, dramaId, episodeId, slot, onFailure] {
+        [self, loading, dramaId, episodeId, slot, recover] {
             Log::Info("RequestEpisodeStart.ok");
             ui::HideLoading(loading);
             const std::shared_ptr<UserSaveData> started = SaveFiles::LoadSaveData(dramaId, episodeId, slot);
@@ -60,9 +61,7 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
                 // The reply left nothing to play: a failed start, told like one.
                 Log::Error("episode {} of drama {}: the start left no {}", episodeId, dramaId,
                            started ? "drama record" : "save");
-                ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N("ERROR"), {},
-                                                         RetryOnLoginScreen);
-                CallIfSet(onFailure);
+                ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N("ERROR"), {}, recover);
                 return;
             }
             Log::Info("Loaded saved data");
@@ -70,10 +69,9 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
                 self->StartGame(std::move(drama), started);
             }
         },
-        [loading, onFailure] {
+        [loading, recover] {
             ui::HideLoading(loading);
-            RetryOnLoginScreen();
-            CallIfSet(onFailure);
+            recover();
         });
 }
 
