@@ -70,9 +70,9 @@ public:
     Handle<Object> Wrap() const;
 
     // Starting and ending a play.
-    /// Asks the server for the episode and, when it agrees, plays the save it leaves. `onFailure` runs when the server
-    /// refuses or its reply leaves nothing to play, once the error dialog has been confirmed; without one, a start
-    /// from the login screen is tried again.
+    /// Asks the server for the episode and, when it agrees, plays the save it leaves. When the server refuses or its
+    /// reply leaves nothing to play, once the error dialog has been confirmed, a start from the login screen is tried
+    /// again, and any other runs `onFailure`.
     void RequestGameStart(std::int32_t dramaId, std::int32_t episodeId, std::int32_t slot, Action onFailure = {});
     /// Plays a save that the server has agreed to: the story scene, then the start routine.
     void StartGame(data::DramaMasterDataPtr dmd, std::shared_ptr<UserSaveData> save) {

@@ -28,11 +28,6 @@
 namespace quillora::episode {
 namespace {
 
-/// The picker hides itself before an episode starts; a start that the server refuses opens it again.
-Action ReopenAfterFailure(bool canClose) {
-    return [canClose] { ModalSeason::Show(canClose, -1, false); };
-}
-
 constexpr const char* RESOURCES_NOT_FOUND = "RESOURCES_NOT_FOUND";
 constexpr const char* DOWNLOAD_FAILED_MESSAGE = "DOWNLOAD_FAILED_MESSAGE";
 constexpr const char* ERROR_TITLE = "ERROR";
@@ -203,9 +198,7 @@ Routine ModalSeason::Load(bool autoLoad) {
                 // The episode start has its own overlay, and an empty picker must not stay behind if it fails.
                 ui::HideLoading(std::exchange(m_loading, {}));
                 Hide();
-                // The picker has gone: a start that fails brings it back, or nothing would be left to go on from.
-                manager->RequestGameStart(drama->DramaId, last, GameManager::DEFAULT_SAVE_SLOT,
-                                          ReopenAfterFailure(static_cast<bool>(m_close)));
+                manager->RequestGameStart(drama->DramaId, last, GameManager::DEFAULT_SAVE_SLOT);
                 co_return;
             }
         }
@@ -259,17 +252,15 @@ Routine ModalSeason::Load(bool autoLoad) {
 
         int position = 0;
         const std::int32_t dramaId = drama->DramaId;
-        const bool reopenWithClose = static_cast<bool>(m_close);
         for (const auto& [episodeId, texture] : downloads->textures) {
             const data::EpisodeMasterDataPtr episode = master->GetEpisodeMasterData(episodeId);
             AddItem(
                 episode ? episode->title : std::string(), texture,
-                [dramaId, episodeId, reopenWithClose] {
+                [dramaId, episodeId] {
                     Shared<Preferences>().SetInt(LAST_EPISODE_KEY, episodeId);
                     Shared<Preferences>().Save();
                     if (const Handle<GameManager> game = GameManager::Instance()) {
-                        game->RequestGameStart(dramaId, episodeId, GameManager::DEFAULT_SAVE_SLOT,
-                                               ReopenAfterFailure(reopenWithClose));
+                        game->RequestGameStart(dramaId, episodeId, GameManager::DEFAULT_SAVE_SLOT);
                     }
                 },
                 position++);

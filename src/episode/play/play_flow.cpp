@@ -26,14 +26,19 @@ namespace {
 constexpr float STOP_ALL_FADE = 0.5f;
 constexpr float MUSIC_STOP_FADE = 0.3f;
 
-/// The login screen has no control of its own: a start that fails while it is shown is tried again, once its message
-/// has been answered, as every other step of the sign-in is.
-void RetryOnLoginScreen() {
-    const Handle<ui::GlobalSceneManager> scenes = ui::GlobalSceneManager::Instance();
-    const Handle<app::AppManager> app = app::AppManager::Instance();
-    if (scenes && app && scenes->IsCurrentScene(ui::SceneName::LOGIN_SCENE)) {
-        app->OpenFirstScene();
-    }
+/// What follows a failed start once its message has been answered. The login screen has no control of its own, so a
+/// start that fails while it is shown is tried again, as every other step of the sign-in is; elsewhere the caller's
+/// own way on.
+Action AfterAFailedStart(Action onFailure) {
+    return [onFailure = std::move(onFailure)] {
+        const Handle<ui::GlobalSceneManager> scenes = ui::GlobalSceneManager::Instance();
+        const Handle<app::AppManager> app = app::AppManager::Instance();
+        if (scenes && app && scenes->IsCurrentScene(ui::SceneName::LOGIN_SCENE)) {
+            app->OpenFirstScene();
+        } else {
+            CallIfSet(onFailure);
+        }
+    };
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ void GameManager::RequestGameStart(std::int32_t dramaId, std::int32_t episodeId,
     }
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading();
     const Handle<GameManager> self(*this);
-    const Action recover = onFailure ? std::move(onFailure) : Action(RetryOnLoginScreen);
+    const Action recover = AfterAFailedStart(std::move(onFailure));
     api->RequestEpisodeStart(
         dramaId, episodeId, chapterId, slot,
         [self, loading, dramaId, episodeId, slot, recover] {
