@@ -206,7 +206,7 @@ int AndroidLocalNotification::SendNotification(std::int64_t delayMs, const std::
                                                std::optional<std::vector<std::int64_t>> vibratePatern,
                                                std::optional<std::array<int, 3>> _lightColor, int blinkOnDur,
                                                int blinkOffDur) {
-    return SendNotification(RandomInt(0, std::numeric_limits<int>::max()), delayMs, title, message, std::move(bgColor),
+    return SendNotification(RandomInt(0, std::numeric_limits<int>::max()), delayMs, title, message, bgColor,
                             std::move(vibratePatern), _lightColor, blinkOnDur, blinkOffDur);
 }
 
