@@ -226,6 +226,12 @@ std::string CheckFolder(AppDriver& app, const ChildArguments& arguments) {
             return fmt::format("plays on from {}, behind the saved {}", now->ToString(), ack.ToString());
         }
     }
+    // A start killed before the language was chosen asks again, and the account's status comes only with the sign-in
+    // after the answer: the player answers, as the walk would.
+    if (app.IsShown("BtnSelect")) {
+        app.RunSeconds(0.5);
+        app.Click("BtnSelect");
+    }
     // Every paid order credited, and the app's purse the server's.
     SimulatedStore* store = FindSimulatedStore();
     if (!app.RunUntil([&] { return store && store->PendingPurchases().empty(); }, CHECK_SECONDS)) {
