@@ -62,7 +62,7 @@ extern "C" {
 namespace quillora::inline platform::ffmpeg {
 
 struct Functions {
-#define QUILLORA_FFMPEG_POINTER(library, name) decltype(&::name) name = nullptr;
+#define QUILLORA_FFMPEG_POINTER(library, name) decltype (&::name)(name) = nullptr;
     QUILLORA_FFMPEG_FUNCTIONS(QUILLORA_FFMPEG_POINTER)
 #undef QUILLORA_FFMPEG_POINTER
 };
