@@ -99,6 +99,17 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return done; }));
     }
 
+    /// Plays the two rounds, with the interface shown, until the first round's options are on the screen.
+    void PlayToTheFirstOptions() {
+        Play(TWO_ROUNDS);
+        Manager().SetTextBoxHidden(false);
+        Manager().SetUIHidden(false);
+        // The first tap completes the line, the second moves on to the options.
+        ClickControl("TapArea");
+        ClickControl("TapArea");
+        RunSeconds(0.7);
+    }
+
     int Count(std::string_view code) const { return static_cast<int>(server->Requests(code).size()); }
 
     static data::UserDataManager& User() { return *data::UserDataManager::Instance(); }
@@ -110,13 +121,7 @@ TEST_F(ServedStory, APaidOptionIsBoughtOnTheServerAndIsFreeTheNextTime) {
     Await([](auto done) {
         api::ApiManager::Instance()->RequestLocalProductList(0, 0, SAMPLE_DRAMA, SECOND_EPISODE, 0, done);
     });
-    Play(TWO_ROUNDS);
-    Manager().SetTextBoxHidden(false);
-    Manager().SetUIHidden(false);
-    // The first tap completes the line, the second moves on to the options.
-    ClickControl("TapArea");
-    ClickControl("TapArea");
-    RunSeconds(0.7);
+    PlayToTheFirstOptions();
     ASSERT_TRUE(FindShownControl("PremiumChoice"));
     EXPECT_EQ(ShownText("PriceText"), "5");
     // The wallet, with the sign-in's bonus.
@@ -272,13 +277,7 @@ TEST_F(ServedStory, AVideoBonusEarnedAfterANewEpisodeReplacedTheHudIsStillClaime
 }
 
 TEST_F(ServedStory, TheChoicesVideoBonusClaimsEveryOptionOfTheBlock) {
-    Play(TWO_ROUNDS);
-    Manager().SetTextBoxHidden(false);
-    Manager().SetUIHidden(false);
-    // The first tap completes the line, the second moves on to the options.
-    ClickControl("TapArea");
-    ClickControl("TapArea");
-    RunSeconds(0.7);
+    PlayToTheFirstOptions();
     ASSERT_TRUE(FindComponent<gameui::QuestionUI>());
     const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
     ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedVideoAvailable(commerce::AdManager::MEDIATION::ADMOB); }));

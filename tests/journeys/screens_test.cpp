@@ -286,6 +286,16 @@ protected:
         app.RunSeconds(0.5);
     }
 
+    /// The shop over the story, on its ruby tab and then its ticket tab; closed again after.
+    void ShootTheShop() {
+        commerce::ModalShop::Show(true, true, "ruby");
+        ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnBuy"); }));
+        Shot("shop_rubies");
+        app.Click("ticketsToggle");
+        Shot("shop_tickets");
+        CloseStoryDialogs();
+    }
+
     /// Closes the story's dialogs, or plays the prologue again when a press has left the story, and waits for a line.
     void BackInTheStory() {
         CloseStoryDialogs();
@@ -339,12 +349,7 @@ TEST_P(MainScreens, ShowNoRawKey) {
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnClose"); }));
     Shot("settings");
     CloseStoryDialogs();
-    commerce::ModalShop::Show(true, true, "ruby");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnBuy"); }));
-    Shot("shop_rubies");
-    app.Click("ticketsToggle");
-    Shot("shop_tickets");
-    CloseStoryDialogs();
+    ASSERT_NO_FATAL_FAILURE(ShootTheShop());
 
     game = PlayEpisode(app, KEEPER);
     EndTheChapter();
@@ -397,12 +402,7 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
     OnToTheChoice();
 
     // The shop, both tabs, and what its buttons lead to. Its counters lead to their tabs, so it opens on another.
-    commerce::ModalShop::Show(true, true, "ruby");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnBuy"); }));
-    Shot("shop_rubies");
-    app.Click("ticketsToggle");
-    Shot("shop_tickets");
-    CloseStoryDialogs();
+    ASSERT_NO_FATAL_FAILURE(ShootTheShop());
     EveryButtonActs(
         "the shop", [&] { return OpenedAs(commerce::ModalShop::Show(true, true, "point")); }, inStory);
 
