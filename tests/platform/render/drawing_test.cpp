@@ -75,6 +75,27 @@ TEST_F(DrawingTest, ARenderersOwnMaterialLeavesTheSharedOneAlone) {
     EXPECT_THAT(screen.At(75, 50), IsColor("#FFFFFF"));
 }
 
+TEST_F(DrawingTest, APictureDrawnSmallShowsTheMeanOfItsPixels) {
+    AddCamera();
+    // Black and white columns: every smaller level of the mipmap is their even grey, an odd side included.
+    Bitmap stripes(65, 64, {0, 0, 0, 255});
+    for (int y = 0; y < stripes.Height(); ++y) {
+        for (int x = 0; x < stripes.Width(); x += 2) {
+            stripes.At(x, y) = {255, 255, 255, 255};
+        }
+    }
+    const Bitmap half = stripes.HalfSize();
+    EXPECT_EQ(half.Width(), 32);
+    EXPECT_EQ(half.At(0, 0), (Pixel{128, 128, 128, 255}));
+    EXPECT_EQ(Bitmap(1, 1, {9, 9, 9, 9}).HalfSize(), Bitmap(1, 1, {9, 9, 9, 9}));
+
+    auto& picture = Object::Create("Picture").AddComponent<SpriteRenderer>();
+    picture.sprite = Sprite::Create(Texture::FromPremultiplied(stripes, true), Vec2(0.0f), 64.0f);
+    picture.Owner().SetLocalScale({4.0f, 4.0f, 1.0f});
+    const Bitmap screen = CaptureScreen();
+    EXPECT_THAT(screen.At(2, 2), IsColor("#808080"));
+}
+
 TEST_F(DrawingTest, ColourEffectsChangeOnlyTheirOwnCamerasPicture) {
     AddCamera();
     AddBox(WHOLE, "#0000FF");

@@ -80,10 +80,16 @@ void GpuResources::Upload(const Texture& texture, bool isNew) {
                                    static_cast<GLsizei>(raw[level].size()), raw[level].data());
         }
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.MipCount() - 1);
-    if (texture.m_generateMips && !plain.empty()) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by the driver: a software driver compiles a shader for that on
+    // the first texture, which would hold up the first frame that shows pictures by a tenth of a second.
+    if (texture.m_generateMips && plain.size() == 1) {
+        Bitmap level = plain.front().HalfSize();
+        for (int index = 1; index < texture.MipCount(); ++index, level = level.HalfSize()) {
+            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.Pixels().data());
+        }
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.MipCount() - 1);
 }
 
 void GpuResources::ApplySampling(const Texture& texture) {

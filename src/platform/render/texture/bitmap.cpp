@@ -1,6 +1,7 @@
 #include "platform/render/texture/bitmap.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -167,6 +168,28 @@ void Bitmap::PremultiplyAlpha() {
             pixel = {scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a};
         }
     }
+}
+
+Bitmap Bitmap::HalfSize() const {
+    Bitmap half(std::max(1, m_width / 2), std::max(1, m_height / 2));
+    for (int y = 0; y < half.m_height; ++y) {
+        const int lower = std::min(2 * y, m_height - 1);
+        const int upper = std::min(2 * y + 1, m_height - 1);
+        for (int x = 0; x < half.m_width; ++x) {
+            const int left = std::min(2 * x, m_width - 1);
+            const int right = std::min(2 * x + 1, m_width - 1);
+            const std::array corners = {At(left, lower), At(right, lower), At(left, upper), At(right, upper)};
+            const auto mean = [&](std::uint8_t Pixel::*channel) {
+                int sum = 2;
+                for (const Pixel& corner : corners) {
+                    sum += corner.*channel;
+                }
+                return static_cast<std::uint8_t>(sum / 4);
+            };
+            half.At(x, y) = {mean(&Pixel::r), mean(&Pixel::g), mean(&Pixel::b), mean(&Pixel::a)};
+        }
+    }
+    return half;
 }
 
 }  // namespace quillora::inline platform

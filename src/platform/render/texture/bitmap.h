@@ -47,6 +47,10 @@ public:
     bool IsOpaque() const;
     void PremultiplyAlpha();
     void DropAlpha();
+    /// The next smaller level of a mipmap: half the width and height, at least one pixel each, every pixel the mean
+    /// of the two by two it covers (the last row or column of an odd side is used once more). Meant for premultiplied
+    /// pixels, whose plain mean is the right blend.
+    Bitmap HalfSize() const;
 
     bool operator==(const Bitmap&) const = default;
 
