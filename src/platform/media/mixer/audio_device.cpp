@@ -29,16 +29,19 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Render render) {
     // Without changes allowed, SDL converts to whatever the hardware takes.
     device->m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device->m_device == 0) {
+        // The closed device keeps the sound system up until the app ends: shutting it down now would wait for its
+        // watcher of plugged-in devices, a tenth of a second before the first frame.
         Log::Info("No sound device ({}); sound plays silently", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return device;
     }
     SDL_PauseAudioDevice(device->m_device, 0);
     return device;
 }
 
 AudioDevice::~AudioDevice() {
-    SDL_CloseAudioDevice(m_device);
+    if (m_device != 0) {
+        SDL_CloseAudioDevice(m_device);
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -11,8 +11,10 @@ class AudioDevice {
 public:
     using Render = std::function<void(std::span<float>)>;
 
-    /// Nothing, with a line in the log, when there is no device to open.
+    /// Nothing when there is no sound system, and a closed device when it has no output to open; either with a line
+    /// in the log.
     static std::unique_ptr<AudioDevice> Open(Render render);
+    bool IsOpen() const { return m_device != 0; }
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
     /// Waits for the device's thread to leave `render`.

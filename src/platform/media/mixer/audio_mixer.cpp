@@ -42,6 +42,10 @@ AudioMixer::~AudioMixer() {
     m_device.reset();
 }
 
+bool AudioMixer::HasDevice() const {
+    return m_device && m_device->IsOpen();
+}
+
 void AudioMixer::OnShutdown() {
     m_device.reset();
     const std::scoped_lock lock(m_mutex);
@@ -165,7 +169,7 @@ void AudioMixer::Render(std::span<float> out) {
     {
         const std::scoped_lock lock(m_mutex);
         if (!m_appPaused) {
-            const bool onFrameClock = !m_device;
+            const bool onFrameClock = !HasDevice();
             for (const auto& voice : m_voices) {
                 const int group = voice->group;
                 const float gain = group >= 0 && group < static_cast<int>(m_gains.size()) ? m_gains[group] : 0.0f;
@@ -185,7 +189,7 @@ void AudioMixer::OnPhase(Phase phase) {
     if (phase != Phase::EndOfFrame) {
         return;
     }
-    if (!m_device) {
+    if (!HasDevice()) {
         // The frame's changes are all made by now, so what was started in it is heard from its start.
         m_owedFrames += Clock::RealDeltaTime() * SAMPLE_RATE;
         const auto frames = static_cast<size_t>(m_owedFrames);

@@ -54,7 +54,7 @@ public:
     size_t VoiceCount() const;
 
     /// Whether sound reaches a device, rather than the frame clock.
-    bool HasDevice() const { return m_device != nullptr; }
+    bool HasDevice() const;
 
     /// Keeps a copy of everything mixed from now on, interleaved stereo.
     void StartCapture();
