@@ -162,6 +162,28 @@ TEST_F(Storage, TransformsAreStoredAndPlacedAgain) {
     EXPECT_EQ(copy.Owner().LocalScale(), Vec3(2, 3, 1));
 }
 
+TEST_F(Storage, ObjectsAreKeptAsJsonAfterAByteOrderMark) {
+    const Path file = folder / "profiles/mio.json";
+    EXPECT_FALSE(FileUtil::ReadClassData<Profile>(file));
+    Profile profile;
+    profile.level = 7;
+    ASSERT_TRUE(FileUtil::WriteClassData(profile, file));
+    EXPECT_EQ(ReadTextFile(file),
+              "\xEF\xBB\xBF"
+              R"({"name":"Mio","level":7})");
+    const std::optional<Profile> read = FileUtil::ReadClassData<Profile>(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->level, 7);
+
+    for (const std::string_view damaged : {"{\"name\":", "{\"level\":\"high\"}"}) {
+        WriteFile(file, damaged);
+        EXPECT_FALSE(FileUtil::ReadClassData<Profile>(file)) << damaged;
+        EXPECT_TRUE(log.Contains(file.string()));
+    }
+    std::filesystem::create_directory(folder / "blocked");
+    EXPECT_FALSE(FileUtil::WriteClassData(profile, folder / "blocked"));
+}
+
 TEST_F(Storage, AFailedWriteLeavesTheOldFileWhole) {
     const Path save = FileIOManager::PersistentDataPath() / "data/1/save";
     EXPECT_FALSE(FileIOManager::ReadBinary(save, [](BinaryReader&) { FAIL(); }));

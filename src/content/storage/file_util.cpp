@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codec/charset.h"
+#include "platform/core/log.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/world.h"
 
@@ -12,10 +13,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_view_literals;
 
+constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
+
 /// The UTF-32 marks come first because one of them begins like a UTF-16 mark.
 constexpr std::pair<std::string_view, Charset> BYTE_ORDER_MARKS[] = {
-    {"\xFF\xFE\0\0"sv, Charset::UTF32_LE}, {"\0\0\xFE\xFF"sv, Charset::UTF32_BE}, {"\xFF\xFE", Charset::UTF16_LE},
-    {"\xFE\xFF", Charset::UTF16_BE},       {"\xEF\xBB\xBF", Charset::UTF8},
+    {"\xFF\xFE\0\0"sv, Charset::UTF32_LE},
+    {"\0\0\xFE\xFF"sv, Charset::UTF32_BE},
+    {"\xFF\xFE", Charset::UTF16_LE},
+    {"\xFE\xFF", Charset::UTF16_BE},
+    {UTF8_MARK, Charset::UTF8},
 };
 
 /// Sorted by name; empty when the folder cannot be listed.
@@ -133,6 +139,29 @@ std::string GetTextWithoutBOM(ByteView bytes) {
     std::string text = DecodeText(bytes, charset);
     text.erase(text.find_last_not_of('\0') + 1);
     return text;
+}
+
+bool WriteClassData(const JsonItem& data, const Path& path) {
+    try {
+        WriteFile(path, std::string(UTF8_MARK) + data.ToJson().ToJson());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ReadClassData(const Path& path, JsonItem& data) {
+    const std::optional<Bytes> bytes = TryReadFile(path);
+    if (!bytes) {
+        return false;
+    }
+    try {
+        data.FromJson(Json::Parse(AsText(*bytes)));
+        return true;
+    } catch (const std::exception& failure) {
+        Log::Warning("{} does not hold the object it should: {}", path.string(), failure.what());
+        return false;
+    }
 }
 
 }  // namespace quillora::content::FileUtil

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/storage/json_item.h"
 #include "platform/codec/digest.h"
 #include "platform/core/files.h"
 
@@ -42,6 +44,19 @@ std::string GetHashString(std::string_view text);
 std::string GetTextWithoutBOM(ByteView bytes);
 inline std::string GetTextWithoutBOM(std::string_view textAsset) {
     return GetTextWithoutBOM(AsBytes(textAsset));
+}
+
+/// Writes the object's JSON text as UTF-8 after a byte-order mark, creating the file's folders. False when the file
+/// cannot be written.
+bool WriteClassData(const JsonItem& data, const Path& path);
+/// Hands the JSON text of the file to `data`. False, with a warning that names the file unless it is missing, when the
+/// file is missing or does not describe such an object.
+bool ReadClassData(const Path& path, JsonItem& data);
+/// The object that the file describes; nothing when it is missing or does not describe one.
+template <std::derived_from<JsonItem> T>
+std::optional<T> ReadClassData(const Path& path) {
+    T data;
+    return ReadClassData(path, data) ? std::optional<T>(std::move(data)) : std::nullopt;
 }
 
 }  // namespace quillora::content::FileUtil
