@@ -199,12 +199,14 @@ TEST_F(Storage, AFailedWriteLeavesTheOldFileWhole) {
 TEST_F(Storage, DeletesReadOnlyTreesWithoutFollowingLinks) {
     WriteFile(folder / "tree/z.png", "");
     WriteFile(folder / "tree/b.PNG", "");
+    WriteFile(folder / "tree/.png", "");
+    WriteFile(folder / "tree/c.", "");
     WriteFile(folder / "tree/a/deep.png", "");
     WriteFile(folder / "outside/keep.png", "");
     std::filesystem::create_directory_symlink(folder / "outside", folder / "tree/link");
     std::filesystem::permissions(folder / "tree/a", std::filesystem::perms(0500));
-    EXPECT_THAT(FileUtil::GetFiles(folder / "tree", {".png"}),
-                testing::ElementsAre(folder / "tree/z.png", folder / "tree/a/deep.png"));
+    EXPECT_THAT(FileUtil::GetFiles(folder / "tree", {".png", "."}),
+                testing::ElementsAre(folder / "tree/.png", folder / "tree/z.png", folder / "tree/a/deep.png"));
 
     EXPECT_TRUE(FileIOManager::DeleteDirectory(folder / "tree/any-name"));
     EXPECT_FALSE(std::filesystem::exists(folder / "tree"));

@@ -74,6 +74,12 @@ std::string GetPathWithoutExtension(std::string_view path) {
     return std::string(dot == 0 ? path : path.substr(0, dot));
 }
 
+std::string GetExtension(const Path& path) {
+    const std::string name = path.filename().string();
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot + 1 == name.size() ? std::string() : name.substr(dot);
+}
+
 Path GetCurrentScenePath() {
     const std::optional<Path> file = Resources::Find("Scenes/" + Shared<World>().ActiveScene().Name(), {".xml"});
     return file ? file->parent_path() : ProgramFolder();
@@ -104,7 +110,7 @@ std::vector<Path> GetFiles(const Path& path, const std::vector<std::string>& ext
         if (IsRealFolder(entry)) {
             std::ranges::move(GetFiles(entry, extensions), std::back_inserter(nested));
         } else {
-            files.insert(files.end(), std::ranges::count(extensions, entry.extension().string()), entry);
+            files.insert(files.end(), std::ranges::count(extensions, GetExtension(entry)), entry);
         }
     }
     std::ranges::move(nested, std::back_inserter(files));

@@ -24,6 +24,8 @@ std::string CombinePath(const std::vector<std::optional<std::string>>& paths);
 std::string GetDirectoryPath(std::string_view path);
 /// The text before the last dot, wherever that is, unless it is the first character.
 std::string GetPathWithoutExtension(std::string_view path);
+/// The file name's text from its last dot on: ".png" for "a.png" and for ".png" itself, nothing for "a" and "a.".
+std::string GetExtension(const Path& path);
 /// The folder that holds the active scene's file.
 Path GetCurrentScenePath();
 
