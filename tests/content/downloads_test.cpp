@@ -248,7 +248,8 @@ TEST_F(Pictures, AreKeptForThreeHundredHoursAndSharedFromThePool) {
     Bitmap picture(3, 2, {200, 10, 10, 255});
     store.Set("/thumb.png", std::string(AsText(picture.EncodePng())));
     const std::string url = server->Url("/thumb.png");
-    const std::optional<TexturePtr> first = Picture(url, {{"retry", 5}});
+    // A picture never reads its encryption key, so one of another kind does not fail it.
+    const std::optional<TexturePtr> first = Picture(url, {{"retry", 5}, {"encryption_key", 0}});
     ASSERT_TRUE(first && *first);
     EXPECT_EQ((*first)->ReadPixels(), picture);
     EXPECT_EQ(ReadFile(DownloadManager::GetCachePath(url)), picture.EncodePng());

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "content/storage/binary_buffer.h"
+#include "content/storage/binary_values.h"
 #include "content/storage/crypt.h"
 #include "content/storage/file_io_manager.h"
 #include "content/storage/file_util.h"
 #include "platform/core/error.h"
 #include "platform/device/settings.h"
+#include "platform/scene/object.h"
+#include "platform/widgets/rect_transform.h"
 #include "support/expect_error.h"
 #include "support/runtime_test.h"
 
@@ -16,6 +19,17 @@ using namespace BinaryIOExtensions;
 using namespace std::string_view_literals;
 using testing::HasSubstr;
 using Storage = test::RuntimeTest;
+
+/// A record kept as JSON.
+struct Profile : JsonItem {
+    Json ToJson() const override { return Json::Map({{"name", name}, {"level", level}}); }
+    void FromJson(const Json& json) override {
+        name = json.GetString("name", name);
+        level = json.GetInt32("level", level);
+    }
+    std::string name = "Mio";
+    int level = 1;
+};
 
 TEST(Records, MatchBytesWrittenByHand) {
     BinaryWriter writer;
@@ -82,6 +96,94 @@ TEST(Records, ABufferReplaysTheFirstStateOfEachKey) {
     EXPECT_EQ(unsaved.value, 3);
 }
 
+TEST(Records, SceneValuesAreFloatsInTheirFieldOrder) {
+    BinaryWriter writer;
+    Write(writer, Vec2(1, 2));
+    Write(writer, Rect{Vec2(1, 2), Vec2(4, 6)});
+    Write(writer, Quat(4, 1, 2, 3));
+    EXPECT_EQ(ToHex(writer.Data()),
+              "0000803f00000040"
+              "0000803f000000400000404000008040"
+              "0000803f000000400000404000008040");
+    Write(writer, Vec3(1, 2, 3));
+    Write(writer, Vec4(1, 2, 3, 4));
+    Write(writer, Color{0.1f, 0.2f, 0.3f, 0.4f});
+    Write(writer, Bounds{Vec3(1, 2, 3), Vec3(4, 5, 6)});
+    WriteJson(writer, Profile{});
+    EXPECT_THAT(test::ErrorOf([&] { Write(writer, Curve{}); }), HasSubstr("curve"));
+
+    BinaryReader reader(writer.Data());
+    EXPECT_EQ(ReadVector2(reader), Vec2(1, 2));
+    EXPECT_EQ(ReadRect(reader), (Rect{Vec2(1, 2), Vec2(4, 6)}));
+    EXPECT_EQ(ReadQuaternion(reader), Quat(4, 1, 2, 3));
+    EXPECT_EQ(ReadVector3(reader), Vec3(1, 2, 3));
+    EXPECT_EQ(ReadVector4(reader), Vec4(1, 2, 3, 4));
+    EXPECT_EQ(ReadColor(reader), (Color{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(ReadBounds(reader), (Bounds{Vec3(1, 2, 3), Vec3(4, 5, 6)}));
+    EXPECT_EQ(BinaryReader(reader).ReadString(), R"({"name":"Mio","level":1})");
+    Profile read;
+    read.name = "Ren";
+    ReadJson(reader, read);
+    EXPECT_EQ(read.name, "Mio");
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST_F(Storage, TransformsAreStoredAndPlacedAgain) {
+    Object& source = Object::Create("Source");
+    auto& rect = source.AddComponent<RectTransform>();
+    rect.SetAnchors(Vec2(0.1f, 0.2f), Vec2(0.9f, 0.8f));
+    rect.SetPivot(Vec2(0.0f, 1.0f));
+    rect.SetSizeDelta(Vec2(30, 40));
+    rect.SetAnchoredPosition(Vec2(5, 6));
+    source.SetLocalPosition(Vec3(source.LocalPosition().x, source.LocalPosition().y, 7));
+    source.SetLocalEulerAngles(Vec3(0, 0, 90));
+    source.SetLocalScale(Vec3(2, 3, 1));
+    const Bytes bytes = BinaryUtil::BinaryWrite([&](BinaryWriter& writer) {
+        WriteLocalTransform(writer, source);
+        WriteRectTransfom(writer, rect);
+    });
+    ASSERT_EQ(bytes.size(), (9 + 9 + 3 + 8) * sizeof(float));
+
+    Object& plain = Object::Create("Plain");
+    auto& copy = Object::Create("Copy").AddComponent<RectTransform>();
+    BinaryUtil::BinaryRead(bytes, [&](BinaryReader& reader) {
+        ReadLocalTransform(reader, plain);
+        ReadRectTransfom(reader, copy);
+    });
+    EXPECT_EQ(plain.LocalPosition(), source.LocalPosition());
+    EXPECT_NEAR(plain.LocalEulerAngles().z, 90.0f, 1e-4f);
+    EXPECT_EQ(plain.LocalScale(), Vec3(2, 3, 1));
+    EXPECT_EQ(copy.AnchorMin(), rect.AnchorMin());
+    EXPECT_EQ(copy.AnchorMax(), rect.AnchorMax());
+    EXPECT_EQ(copy.Pivot(), rect.Pivot());
+    EXPECT_EQ(copy.SizeDelta(), rect.SizeDelta());
+    EXPECT_EQ(copy.AnchoredPosition(), rect.AnchoredPosition());
+    EXPECT_EQ(copy.Owner().LocalPosition(), source.LocalPosition());
+    EXPECT_EQ(copy.Owner().LocalScale(), Vec3(2, 3, 1));
+}
+
+TEST_F(Storage, ObjectsAreKeptAsJsonAfterAByteOrderMark) {
+    const Path file = folder / "profiles/mio.json";
+    EXPECT_FALSE(FileUtil::ReadClassData<Profile>(file));
+    Profile profile;
+    profile.level = 7;
+    ASSERT_TRUE(FileUtil::WriteClassData(profile, file));
+    EXPECT_EQ(ReadTextFile(file),
+              "\xEF\xBB\xBF"
+              R"({"name":"Mio","level":7})");
+    const std::optional<Profile> read = FileUtil::ReadClassData<Profile>(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->level, 7);
+
+    for (const std::string_view damaged : {"{\"name\":", "{\"level\":\"high\"}"}) {
+        WriteFile(file, damaged);
+        EXPECT_FALSE(FileUtil::ReadClassData<Profile>(file)) << damaged;
+        EXPECT_TRUE(log.Contains(file.string()));
+    }
+    std::filesystem::create_directory(folder / "blocked");
+    EXPECT_FALSE(FileUtil::WriteClassData(profile, folder / "blocked"));
+}
+
 TEST_F(Storage, AFailedWriteLeavesTheOldFileWhole) {
     const Path save = FileIOManager::PersistentDataPath() / "data/1/save";
     EXPECT_FALSE(FileIOManager::ReadBinary(save, [](BinaryReader&) { FAIL(); }));
@@ -97,12 +199,14 @@ TEST_F(Storage, AFailedWriteLeavesTheOldFileWhole) {
 TEST_F(Storage, DeletesReadOnlyTreesWithoutFollowingLinks) {
     WriteFile(folder / "tree/z.png", "");
     WriteFile(folder / "tree/b.PNG", "");
+    WriteFile(folder / "tree/.png", "");
+    WriteFile(folder / "tree/c.", "");
     WriteFile(folder / "tree/a/deep.png", "");
     WriteFile(folder / "outside/keep.png", "");
     std::filesystem::create_directory_symlink(folder / "outside", folder / "tree/link");
     std::filesystem::permissions(folder / "tree/a", std::filesystem::perms(0500));
-    EXPECT_THAT(FileUtil::GetFiles(folder / "tree", {".png"}),
-                testing::ElementsAre(folder / "tree/z.png", folder / "tree/a/deep.png"));
+    EXPECT_THAT(FileUtil::GetFiles(folder / "tree", {".png", "."}),
+                testing::ElementsAre(folder / "tree/.png", folder / "tree/z.png", folder / "tree/a/deep.png"));
 
     EXPECT_TRUE(FileIOManager::DeleteDirectory(folder / "tree/any-name"));
     EXPECT_FALSE(std::filesystem::exists(folder / "tree"));

@@ -140,10 +140,11 @@ Routine DownloadManager::CancelQueue() {
 
 // Downloads.
 
-std::optional<DownloadManager::Params> DownloadManager::ReadParams(const DownloadParams& param) {
+std::optional<DownloadManager::Params> DownloadManager::ReadParams(const DownloadParams& param,
+                                                                   bool readEncryptionKey) {
     Params read;
     for (const auto& [name, value] : param) {
-        if (name == S3_KEY || name == ENCRYPTION_KEY) {
+        if (name == S3_KEY || (name == ENCRYPTION_KEY && readEncryptionKey)) {
             const auto* text = std::get_if<std::string>(&value);
             if (!text) {
                 return std::nullopt;
@@ -209,7 +210,7 @@ Routine DownloadManager::RunAssetDownload(std::string url, Path path, DownloadPa
             const bool secret = name == S3_KEY || name == ENCRYPTION_KEY;
             Log::Info("{}: ${}", name, secret ? "" : Describe(value));
         }
-        const std::optional<Params> params = ReadParams(param);
+        const std::optional<Params> params = ReadParams(param, true);
         if (!params) {
             if (cbFailed) {
                 cbFailed();
@@ -274,8 +275,8 @@ void DownloadManager::HandOutPicture(const std::string& url, const TextureCallba
 
 Routine DownloadManager::RunTextureDownload(std::string url, DownloadParams param, TextureCallback cb,
                                             ProgressCallback progressCB, Callback cbFailed) {
-    // Pictures are stored as they come: their encryption key is not used.
-    const std::optional<Params> params = ReadParams(param);
+    // Pictures are stored as they come: their encryption key is not even read.
+    const std::optional<Params> params = ReadParams(param, false);
     if (!params) {
         if (cbFailed) {
             cbFailed();

@@ -89,7 +89,8 @@ private:
     static Routine AwaitRequest(std::shared_ptr<WWW2> www, ProgressCallback progress);
     void HandOutPicture(const std::string& url, const TextureCallback& cb);
 
-    static std::optional<Params> ReadParams(const DownloadParams& param);
+    /// Nothing when a value that is read has the wrong kind.
+    static std::optional<Params> ReadParams(const DownloadParams& param, bool readEncryptionKey);
     static HttpHeaders CustomerKeyHeaders(const std::string& key);
     /// The reply carries no hash, or the one of its body.
     static bool PassesBodyCheck(const WWW2& www);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codec/charset.h"
+#include "platform/core/log.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/world.h"
 
@@ -12,10 +13,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_view_literals;
 
+constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
+
 /// The UTF-32 marks come first because one of them begins like a UTF-16 mark.
 constexpr std::pair<std::string_view, Charset> BYTE_ORDER_MARKS[] = {
-    {"\xFF\xFE\0\0"sv, Charset::UTF32_LE}, {"\0\0\xFE\xFF"sv, Charset::UTF32_BE}, {"\xFF\xFE", Charset::UTF16_LE},
-    {"\xFE\xFF", Charset::UTF16_BE},       {"\xEF\xBB\xBF", Charset::UTF8},
+    {"\xFF\xFE\0\0"sv, Charset::UTF32_LE},
+    {"\0\0\xFE\xFF"sv, Charset::UTF32_BE},
+    {"\xFF\xFE", Charset::UTF16_LE},
+    {"\xFE\xFF", Charset::UTF16_BE},
+    {UTF8_MARK, Charset::UTF8},
 };
 
 /// Sorted by name; empty when the folder cannot be listed.
@@ -68,6 +74,12 @@ std::string GetPathWithoutExtension(std::string_view path) {
     return std::string(dot == 0 ? path : path.substr(0, dot));
 }
 
+std::string GetExtension(const Path& path) {
+    const std::string name = path.filename().string();
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot + 1 == name.size() ? std::string() : name.substr(dot);
+}
+
 Path GetCurrentScenePath() {
     const std::optional<Path> file = Resources::Find("Scenes/" + Shared<World>().ActiveScene().Name(), {".xml"});
     return file ? file->parent_path() : ProgramFolder();
@@ -98,7 +110,7 @@ std::vector<Path> GetFiles(const Path& path, const std::vector<std::string>& ext
         if (IsRealFolder(entry)) {
             std::ranges::move(GetFiles(entry, extensions), std::back_inserter(nested));
         } else {
-            files.insert(files.end(), std::ranges::count(extensions, entry.extension().string()), entry);
+            files.insert(files.end(), std::ranges::count(extensions, GetExtension(entry)), entry);
         }
     }
     std::ranges::move(nested, std::back_inserter(files));
@@ -133,6 +145,29 @@ std::string GetTextWithoutBOM(ByteView bytes) {
     std::string text = DecodeText(bytes, charset);
     text.erase(text.find_last_not_of('\0') + 1);
     return text;
+}
+
+bool WriteClassData(const JsonItem& data, const Path& path) {
+    try {
+        WriteFile(path, std::string(UTF8_MARK) + data.ToJson().ToJson());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ReadClassData(const Path& path, JsonItem& data) {
+    const std::optional<Bytes> bytes = TryReadFile(path);
+    if (!bytes) {
+        return false;
+    }
+    try {
+        data.FromJson(Json::Parse(AsText(*bytes)));
+        return true;
+    } catch (const std::exception& failure) {
+        Log::Warning("{} does not hold the object it should: {}", path.string(), failure.what());
+        return false;
+    }
 }
 
 }  // namespace quillora::content::FileUtil

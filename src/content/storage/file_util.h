@@ -1,10 +1,12 @@
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/storage/json_item.h"
 #include "platform/codec/digest.h"
 #include "platform/core/files.h"
 
@@ -22,6 +24,8 @@ std::string CombinePath(const std::vector<std::optional<std::string>>& paths);
 std::string GetDirectoryPath(std::string_view path);
 /// The text before the last dot, wherever that is, unless it is the first character.
 std::string GetPathWithoutExtension(std::string_view path);
+/// The file name's text from its last dot on: ".png" for "a.png" and for ".png" itself, nothing for "a" and "a.".
+std::string GetExtension(const Path& path);
 /// The folder that holds the active scene's file.
 Path GetCurrentScenePath();
 
@@ -42,6 +46,19 @@ std::string GetHashString(std::string_view text);
 std::string GetTextWithoutBOM(ByteView bytes);
 inline std::string GetTextWithoutBOM(std::string_view textAsset) {
     return GetTextWithoutBOM(AsBytes(textAsset));
+}
+
+/// Writes the object's JSON text as UTF-8 after a byte-order mark, creating the file's folders. False when the file
+/// cannot be written.
+bool WriteClassData(const JsonItem& data, const Path& path);
+/// Hands the JSON text of the file to `data`. False, with a warning that names the file unless it is missing, when the
+/// file is missing or does not describe such an object.
+bool ReadClassData(const Path& path, JsonItem& data);
+/// The object that the file describes; nothing when it is missing or does not describe one.
+template <std::derived_from<JsonItem> T>
+std::optional<T> ReadClassData(const Path& path) {
+    T data;
+    return ReadClassData(path, data) ? std::optional<T>(std::move(data)) : std::nullopt;
 }
 
 }  // namespace quillora::content::FileUtil

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "content/storage/file_util.h"
 #include "platform/codec/zip.h"
 
 namespace quillora::content::ZipUtil {
@@ -53,7 +54,7 @@ void zip(const Path& sourceDirectory, const Path& output, const std::vector<std:
         if (entry.name.ends_with('/')) {
             return false;
         }
-        const bool listed = std::ranges::find(extFilter, Path(entry.name).extension().string()) != extFilter.end();
+        const bool listed = std::ranges::find(extFilter, FileUtil::GetExtension(entry.name)) != extFilter.end();
         return excludeFilter ? listed : !listed;
     });
     WriteZip(output, entries);
