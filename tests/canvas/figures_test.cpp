@@ -190,6 +190,31 @@ TEST_F(FigureTest, ABadVoiceFileEndsTheSpeech) {
     }
 }
 
+TEST_F(FigureTest, AFigureRebuiltWhileSpeakingGoesOnSpeakingTheLine) {
+    ASSERT_TRUE(LoadScene(R"(<node name="Pip" layer="middle" x="360" y="300" scale="2">
+        <dragonbones name="body" path="figures/pip/pip_ske.json" armature="pip" animation="idle"/></node>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("Pip", "Pip"));
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+    const int resting = Count(CaptureScreen(), MOUTH);
+    AddFile("voice/open.vol", VolumeFile(10, std::vector<float>(10, 1.0f)));
+    ASSERT_TRUE(CanvasManager::SetSpeak("Pip", "voice/open.vol", 1.0f));
+    RunSeconds(0.2);
+    const int open = Count(CaptureScreen(), MOUTH);
+
+    CanvasManager::SetObjectVar("Pip", "body", "again");
+    CanvasManager::ApplyLoad();
+    RunFrames(2);
+    const canvas::CanvasGroup& figure = *CanvasManager::GetObject("Pip")->Children()[0]->Children()[0];
+    ASSERT_TRUE(figure.DragonBones());
+    EXPECT_TRUE(figure.IsSpeaking());
+    EXPECT_NEAR(Count(Screenshot("canvas_pip_rebuilt_speaking"), MOUTH), open, open / 10)
+        << "resting " << resting << ": the new figure's mouth takes the line over";
+    RunSeconds(1.0);
+    EXPECT_FALSE(figure.IsSpeaking());
+    EXPECT_LT(Count(CaptureScreen(), MOUTH), resting / 2) << "and closes at its end";
+}
+
 TEST_F(FigureTest, ASpineFigureChangesSkinCrossFadesPlaysASecondTrackAndLetsTheStoryGoOn) {
     AddSprite();
     RunFrames(2);

@@ -144,6 +144,8 @@ private:
     void BuildDragonBones(const DragonBonesNode& node, const std::string& layer, bool shown);
     void BuildSpine(const SpineNode& node, const std::string& layer, bool shown);
     void ReleaseFigures();
+    /// Plays the two speech animations again on the figure, for the speech that goes on.
+    void RestartSpeech();
     void OnFigureEvent(const skeletal::AnimationEvent& event);
 
     std::unique_ptr<CanvasNode> m_root;

@@ -251,17 +251,22 @@ std::optional<int> CanvasGroup::PlayDragonBonesAnim(const std::string& name, int
     const std::optional<int> play = armature.Play(name, {.times = count, .layer = layer, .group = group});
     if (layer == 0 && m_speech) {
         // A new main animation must not close the mouth that is speaking.
-        if (const std::optional<int> speakMin =
-                armature.Play("speak_min", {.times = 0, .layer = 1, .group = "speak_min"})) {
-            m_speech->speakMin = *speakMin;
-        }
-        if (const std::optional<int> speakMax =
-                armature.Play("speak_max", {.times = 0, .layer = 1, .group = "speak_max"})) {
-            m_speech->speakMax = *speakMax;
-        }
-        UpdateSpeak(0);
+        RestartSpeech();
     }
     return play;
+}
+
+void CanvasGroup::RestartSpeech() {
+    skeletal::dragonbones::Armature& armature = m_dragonBones->Armature();
+    if (const std::optional<int> speakMin =
+            armature.Play("speak_min", {.times = 0, .layer = 1, .group = "speak_min"})) {
+        m_speech->speakMin = *speakMin;
+    }
+    if (const std::optional<int> speakMax =
+            armature.Play("speak_max", {.times = 0, .layer = 1, .group = "speak_max"})) {
+        m_speech->speakMax = *speakMax;
+    }
+    UpdateSpeak(0);
 }
 
 void CanvasGroup::OnAnimFinish() {

@@ -47,6 +47,8 @@ void AttachFigure(Object& figure, Object& layerObject) {
 }  // namespace
 
 void CanvasGroup::BuildDragonBones(const DragonBonesNode& node, const std::string& layer, bool /*shown*/) {
+    // A line spoken by the figure that this one replaces goes on in the new figure's mouth; it ends with no figure.
+    std::unique_ptr<SpeechData> speech = std::move(m_speech);
     ReleaseFigures();
     const Handle<Object> layerObject = m_root->GetOrAdd(layer);
     const size_t suffix = node.path.rfind(SKELETON_SUFFIX);
@@ -103,6 +105,10 @@ void CanvasGroup::BuildDragonBones(const DragonBonesNode& node, const std::strin
         figure.Armature().SetAlpha(node.a);
     }
     AttachFigure(object, *layerObject);
+    if (speech && figure.Armature().HasAnimation("speak_min") && figure.Armature().HasAnimation("speak_max")) {
+        m_speech = std::move(speech);
+        RestartSpeech();
+    }
     figure.Refresh();
 }
 
