@@ -58,9 +58,7 @@ void MMDModel::UpdateMorphs() {
 }
 
 void MMDModel::UpdateBoneBuffer() {
-    if (m_materials.empty()) {
-        return;
-    }
+    // A model without materials draws nothing, but its bones are posed all the same for those who read them.
     const Quat toModel = glm::inverse(Owner().Rotation());
     UpdateIK();
     for (const InheritTransform& inherit : m_inheritTransforms) {

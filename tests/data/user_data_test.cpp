@@ -317,13 +317,16 @@ TEST_F(UserData, ADueTicketIsAnnouncedAndAskedForOnce) {
     user->onTicketRefillDue.Connect(*user, [&] { ++requests; });
     user->UserStatus().NextTicketTimeStamp = static_cast<std::int32_t>(START_TIME) + 3;
     user->ActivateAllTimer();
+    // A second sign-in, as after a change of language, within the same countdown.
+    RunSeconds(1.0);
+    user->ActivateAllTimer();
 
     const LocalNotification* notification = Shared<LocalNotifications>().Find(10001);
     ASSERT_NE(notification, nullptr);
-    EXPECT_EQ(notification->delayMs, 3000);
+    EXPECT_EQ(notification->delayMs, 2000);
     EXPECT_EQ(notification->title, "TICKET_REFILL_TITLE");
     EXPECT_EQ(notification->message, "TICKET_REFILL_MESSAGE");
-    RunSeconds(2.5);
+    RunSeconds(1.5);
     EXPECT_EQ(requests, 0);
     RunSeconds(1.0);
     EXPECT_EQ(requests, 1);

@@ -73,6 +73,17 @@ TEST_F(ModelRuntime, AChainWorksWhileItsStateIsBelowOneHalf) {
     EXPECT_NE(knee.LocalRotation(), Quat(1, 0, 0, 0));
 }
 
+TEST_F(ModelRuntime, AModelWithoutMaterialsIsPosedAllTheSame) {
+    limb.materials.clear();
+    loaded = Load(limb, "bare.pmx");
+    ASSERT_TRUE(loaded);
+    Bone("足ＩＫ__pivot/足ＩＫ").SetLocalPosition({0, 3, 2});
+    Bone("腰__pivot/腰").SetLocalPosition({1, 0, 0});
+    RunFrames(1);
+    EXPECT_NE(Bone("腰__pivot/腰/ひざ__pivot/ひざ").LocalRotation(), Quat(1, 0, 0, 0));
+    EXPECT_NE(loaded->m_bonePos[0], Vec4(0)) << "the moved hip's slot is filled";
+}
+
 TEST_F(ModelRuntime, EachStepOfAChainTurnsALinkByAtMostFourTimesItsLimitTimesTheStep) {
     MMDModel::IK& chain = loaded->m_iks[0];
     chain.fact = 0.03f;

@@ -306,11 +306,18 @@ void UserDataManager::SetEpisodeSaveDirty(bool isDirty) {
 }
 
 void UserDataManager::ActivateAllTimer() {
-    StartRoutine(GiftTicketCountDownTimer());
+    StartTicketCountdown();
 }
 
 void UserDataManager::ActivateTicketRefillTimer() {
-    StartRoutine(GiftTicketCountDownTimer());
+    StartTicketCountdown();
+}
+
+void UserDataManager::StartTicketCountdown() {
+    // Every sign-in starts the countdown, and a language change signs in again: two countdowns of one ticket would
+    // each ask for it.
+    m_ticketCountdown.Stop();
+    m_ticketCountdown = StartRoutine(GiftTicketCountDownTimer());
 }
 
 bool UserDataManager::IsRefillingTicket() {

@@ -91,7 +91,8 @@ public:
     void SetCharacterName(const std::string& newName);
     void SetEpisodeSaveDirty(bool isDirty);
 
-    // The free ticket. Each call starts another countdown, which ends with a refill request when the time comes.
+    // The free ticket. Each call starts the countdown afresh, in place of one that is still running, and the countdown
+    // ends with one refill request when the time comes.
     void ActivateAllTimer();
     void ActivateTicketRefillTimer();
     bool IsRefillingTicket();
@@ -138,6 +139,7 @@ private:
 
     /// Builds the prize dialog's parameters and clears the bonus; null when it has no rubies.
     static std::optional<ui::Params> PrizeParams(BonusAsset& bonus, const BonusTexts& texts, Action cb);
+    void StartTicketCountdown();
     Routine GiftTicketCountDownTimer();
 
     std::shared_ptr<UserStatusData> m_status;
@@ -147,6 +149,7 @@ private:
     std::vector<std::shared_ptr<AdData>> adDataList;
     std::shared_ptr<data::InviteData> inviteData;
     std::unique_ptr<AnalyticsData> m_analytics;
+    RoutineHandle m_ticketCountdown;
 };
 
 }  // namespace quillora::data
