@@ -18,6 +18,7 @@
 
 #include "data/user/user_data_manager.h"
 #include "driver/story_walk.h"
+#include "engine/script/commands.h"
 #include "episode/game_manager.h"
 #include "episode/saves/save_files.h"
 #include "platform/core/error.h"
@@ -114,6 +115,28 @@ ChildArguments ParseChild(const std::vector<std::string>& arguments) {
         throw Error("the child needs --folder");
     }
     return parsed;
+}
+
+/// Whether the option that the acknowledged line belongs to ends by presenting its menu again, and the player stands
+/// in that menu now: then an earlier command id is later in the story. The live script of the chapter tells.
+bool RestartedChoiceLeadsTo(const Position& acknowledged, const Position& now) {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (!game || !game->ActiveThread() || now.chapterId != acknowledged.chapterId) {
+        return false;
+    }
+    const engine::Script& script = game->ActiveThread()->Commands();
+    for (int id = acknowledged.commandId + 1; id <= script.Count(); ++id) {
+        const engine::Command* command = script.Get(id);
+        if (const auto* restart = dynamic_cast<const engine::ChoiceRestartCommand*>(command)) {
+            const engine::ChoiceStartCommand* choice = restart->choiceStart;
+            return choice && choice->Id <= now.commandId && choice->choiceEnd && now.commandId < choice->choiceEnd->Id;
+        }
+        if (dynamic_cast<const engine::ChoiceCommand*>(command) ||
+            dynamic_cast<const engine::ChoiceEndCommand*>(command)) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void Report(const std::string& line) {
@@ -222,7 +245,7 @@ std::string CheckFolder(AppDriver& app, const ChildArguments& arguments) {
                     std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0, remote->chapter,
                     remote->command, fmt::join(app.Texts(), " | "));
             }
-        } else if (!finished && now->Behind(ack)) {
+        } else if (!finished && now->Behind(ack) && !RestartedChoiceLeadsTo(ack, *now)) {
             return fmt::format("plays on from {}, behind the saved {}", now->ToString(), ack.ToString());
         }
     }
