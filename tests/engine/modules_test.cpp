@@ -403,6 +403,9 @@ TEST_F(StageModules, SoundPlaysAndStopsNamedChannels) {
         {"voice()\nse()", {}},
         // What does not load is silence: the music stops, the effect is skipped.
         {"bgm(missing)\nse(missing)", {"stop BGM music 0.5"}},
+        // An ambience that does not load stops at once, without the fade that it would have come in with.
+        {"ambient(rain)", {"play SFX ambient rain 0.5"}},
+        {"ambient(missing)", {"stop SFX ambient"}},
     };
     for (const std::string name : {"theme", "rain", "night", "v1", "v2", "v3", "a", "b"}) {
         resources->AddTone(name, 0.5);
