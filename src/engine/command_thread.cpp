@@ -246,6 +246,10 @@ Routine CommandThread::ExecuteCommand(const Command& current, bool& ended) {
             Offer("content", args);
             if (playing) {
                 co_await ApplyState();
+                // A stop that came before the line was shown leaves it out of the story log, and unpassed.
+                if (IsTerminating()) {
+                    break;
+                }
                 co_await WaitInput();
             } else {
                 SceneStateManager::GetState().ClearImmediate();
