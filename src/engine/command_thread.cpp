@@ -278,6 +278,9 @@ Routine CommandThread::ExecuteCommand(const Command& current, bool& ended) {
             const auto& wait = static_cast<const WaitCommand&>(current);
             if (playing) {
                 co_await ApplyState();
+                if (IsTerminating()) {
+                    break;
+                }
                 if (wait.Time > 0.0f) {
                     co_await Seconds(wait.Time);
                 }
@@ -292,6 +295,10 @@ Routine CommandThread::ExecuteCommand(const Command& current, bool& ended) {
             // In fast-forward the variables are already those of the save.
             if (playing) {
                 co_await ApplyState();
+                // A story stopped before it got here raises no counter.
+                if (IsTerminating()) {
+                    break;
+                }
                 if (variables) {
                     variables->Assign(static_cast<const SetExpressionCommand&>(current).Expression);
                 }
