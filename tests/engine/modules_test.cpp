@@ -425,6 +425,11 @@ TEST_F(StageModules, TheTextBoxAndScreenEffectsFollowTheWantedState) {
     EXPECT_EQ(story->texts, std::vector<std::string>{"Hi"});
     EXPECT_EQ(std::count(story->calls.begin(), story->calls.end(), "RestartText"), 2);
     EXPECT_EQ(std::count(story->calls.begin(), story->calls.end(), "ShowText"), 1);
+    // Both markers take the player's name as it is, markers of its own included.
+    play->playerName = "Rin [namae]";
+    ASSERT_TRUE(Offer("content(Mio, [name] and [namae])"));
+    Apply();
+    EXPECT_EQ(story->texts.back(), "Rin [namae] and Rin [namae]");
 
     const struct {
         std::string_view command;
