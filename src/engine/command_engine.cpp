@@ -13,8 +13,9 @@ std::optional<std::string> ReplacePlayerName(const StoryPlay* play, const std::o
     if (!text) {
         return std::nullopt;
     }
+    // Both markers become one first, so that a name which itself holds a marker goes in unchanged.
     const std::string name = play ? play->PlayerName() : "";
-    return ReplaceAll(ReplaceAll(*text, "[name]", name), "[namae]", name);
+    return ReplaceAll(ReplaceAll(*text, "[name]", "[namae]"), "[namae]", name);
 }
 
 REGISTER_COMPONENT(CommandEngine, Component);

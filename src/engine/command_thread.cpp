@@ -246,6 +246,10 @@ Routine CommandThread::ExecuteCommand(const Command& current, bool& ended) {
             Offer("content", args);
             if (playing) {
                 co_await ApplyState();
+                // A stop that came before the line was shown leaves it out of the story log, and unpassed.
+                if (IsTerminating()) {
+                    break;
+                }
                 co_await WaitInput();
             } else {
                 SceneStateManager::GetState().ClearImmediate();
@@ -274,6 +278,9 @@ Routine CommandThread::ExecuteCommand(const Command& current, bool& ended) {
             const auto& wait = static_cast<const WaitCommand&>(current);
             if (playing) {
                 co_await ApplyState();
+                if (IsTerminating()) {
+                    break;
+                }
                 if (wait.Time > 0.0f) {
                     co_await Seconds(wait.Time);
                 }
@@ -288,6 +295,10 @@ Routine CommandThread::ExecuteCommand(const Command& current, bool& ended) {
             // In fast-forward the variables are already those of the save.
             if (playing) {
                 co_await ApplyState();
+                // A story stopped before it got here raises no counter.
+                if (IsTerminating()) {
+                    break;
+                }
                 if (variables) {
                     variables->Assign(static_cast<const SetExpressionCommand&>(current).Expression);
                 }

@@ -285,7 +285,14 @@ TEST_F(Interpreter, TerminatingEndsEveryWait) {
         return stopped;
     };
     EXPECT_TRUE(terminates("(A)x", [] {}));
+    // A line that was never shown stays out of the story log; one the player saw goes in.
+    EXPECT_TRUE(play->history.empty());
+    // Nor does a stop before Run wait out a timed wait, or raise a counter that the player never reached.
+    EXPECT_TRUE(terminates("wait(5)", [] {}));
+    EXPECT_TRUE(terminates("set_expression(n = 1)", [] {}));
+    EXPECT_EQ(play->variables.Get("n"), 0.0f);
     EXPECT_TRUE(terminates("(A)x", [&] { thread->Run(); }));
+    EXPECT_EQ(play->history, std::vector<int>{1});
     EXPECT_TRUE(terminates("choice\n{\nOne\nTwo\n}", [&] { thread->Run(); }));
     EXPECT_TRUE(terminates("choice(objects)\n{\nlamp\n}", [&] { thread->Run(); }));
     play->playerName = "";
@@ -296,6 +303,7 @@ TEST_F(Interpreter, TerminatingEndsEveryWait) {
         EXPECT_EQ(story->prompts, 1);
     }));
     EXPECT_TRUE(story->texts.empty());
+    EXPECT_EQ(play->history, std::vector<int>{1});
 }
 
 TEST_F(Interpreter, TheFirstLineWaitsForThePlayersNameAndUsesIt) {

@@ -81,6 +81,11 @@ TEST_F(ModuleHelpers, ReorderMovesOnePairInFrontOfAnother) {
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Get("A")->value, 7);
     EXPECT_EQ(list.Get(""), nullptr);
+    // Nothing is found by an empty key, yet setting one twice still keeps one pair.
+    list.Set("", {1});
+    list.Set("", {2});
+    EXPECT_EQ(Keys(list), (std::vector<std::string>{"A", ""}));
+    list.Remove("");
     list.Remove("missing");
     EXPECT_EQ(ObjectList<Record>::FromJson(list.ToJson()).Get("A")->value, 7);
     EXPECT_EQ(list.ToJson().ToJson(), R"({"list":[{"Key":"A","Value":{"value":7}}]})");

@@ -403,6 +403,9 @@ TEST_F(StageModules, SoundPlaysAndStopsNamedChannels) {
         {"voice()\nse()", {}},
         // What does not load is silence: the music stops, the effect is skipped.
         {"bgm(missing)\nse(missing)", {"stop BGM music 0.5"}},
+        // An ambience that does not load stops at once, without the fade that it would have come in with.
+        {"ambient(rain)", {"play SFX ambient rain 0.5"}},
+        {"ambient(missing)", {"stop SFX ambient"}},
     };
     for (const std::string name : {"theme", "rain", "night", "v1", "v2", "v3", "a", "b"}) {
         resources->AddTone(name, 0.5);
@@ -422,6 +425,11 @@ TEST_F(StageModules, TheTextBoxAndScreenEffectsFollowTheWantedState) {
     EXPECT_EQ(story->texts, std::vector<std::string>{"Hi"});
     EXPECT_EQ(std::count(story->calls.begin(), story->calls.end(), "RestartText"), 2);
     EXPECT_EQ(std::count(story->calls.begin(), story->calls.end(), "ShowText"), 1);
+    // Both markers take the player's name as it is, markers of its own included.
+    play->playerName = "Rin [namae]";
+    ASSERT_TRUE(Offer("content(Mio, [name] and [namae])"));
+    Apply();
+    EXPECT_EQ(story->texts.back(), "Rin [namae] and Rin [namae]");
 
     const struct {
         std::string_view command;

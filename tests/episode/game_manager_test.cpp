@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "data/user/user_data_manager.h"
+#include "episode/play/play_bridge.h"
 #include "gameui/game_ui_manager.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/template.h"
@@ -96,6 +98,18 @@ TEST_F(GameManagerTest, StoryLogListsTheShownLines) {
     manager->LoadedSaveData->HistoryTextIDs->assign({1, 2, 3, 4, 99});
     EXPECT_THAT(*manager->GetHistoryLog(),
                 ElementsAre("Mio: Hello, Rin [name].", "The lamp was still warm.", "Rin [name]: Me again."));
+}
+
+TEST_F(GameManagerTest, TheStoryTakesAPickFromTheLocalSettingsOnce) {
+    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
+    ASSERT_TRUE(user);
+    PlayBridge bridge;
+    EXPECT_FALSE(bridge.TakeChoiceMade());
+    // The choice menu raises the flag; the story's "choice" metric takes it down again.
+    user->UserLocal().IsChoiced = true;
+    EXPECT_TRUE(bridge.TakeChoiceMade());
+    EXPECT_FALSE(user->UserLocal().IsChoiced);
+    EXPECT_FALSE(bridge.TakeChoiceMade());
 }
 
 TEST_F(GameManagerTest, TapStopsAutoModeAndThreadlessCallsDoNothing) {

@@ -105,10 +105,11 @@ class ObjectList {
 public:
     using Pair = std::pair<std::string, V>;
 
-    /// Replaces in place, or appends in front of all.
+    /// Replaces in place, or appends in front of all. An empty key is a key like any other here, so setting it twice
+    /// keeps one pair.
     void Set(const std::string& key, V record) {
-        if (V* existing = Get(key)) {
-            *existing = std::move(record);
+        if (const int index = GetIdx(key); index >= 0) {
+            list[static_cast<size_t>(index)].second = std::move(record);
         } else {
             list.emplace_back(key, std::move(record));
         }

@@ -95,21 +95,18 @@ content::SharedSounds& SoundModule::CacheFor(std::string_view group, std::string
     return channel == SE_CHANNEL ? *m_sharedSfx : *m_sharedBgm;
 }
 
-void SoundModule::Play(std::string_view group, std::string_view channel, const std::string& clip,
+bool SoundModule::Play(std::string_view group, std::string_view channel, const std::string& clip,
                        ChannelCall::Kind kind, float fade) {
     // An evicted clip plays on: the channel holds it.
     const std::shared_ptr<const AudioClip> loaded = CacheFor(group, channel).Load(clip);
     if (!loaded) {
-        // What does not load is silence: the music and the ambience stop, a voice or an effect is skipped.
-        if (kind == ChannelCall::Kind::PLAY_REPEAT) {
-            Stop(group, channel, fade);
-        }
-        return;
+        return false;
     }
     AudioManager::Play(loaded, std::string(channel),
                        kind == ChannelCall::Kind::ADD ? AudioManager::PlayMode::ADD : AudioManager::PlayMode::REPEAT,
                        GroupNamed(group), fade);
     m_calls.push_back({kind, std::string(group), channel, clip, fade});
+    return true;
 }
 
 void SoundModule::Stop(std::string_view group, std::string_view channel, float fade) {
@@ -124,19 +121,18 @@ void SoundModule::ApplyState(CommandEngine&, State& state, State& applied) {
     const ImmediateState& events = state.Immediate<ImmediateState>();
 
     shown.bgmLoop = wanted.bgmLoop;
+    // What does not load is silence: the ambience stops at once, the music fades out as it would for no name.
     if (wanted.ambient != shown.ambient) {
-        if (wanted.ambient.value_or("").empty()) {
+        if (wanted.ambient.value_or("").empty() ||
+            !Play("SFX", AMB_CHANNEL, *wanted.ambient, ChannelCall::Kind::PLAY_REPEAT, AMB_FADE)) {
             Stop("SFX", AMB_CHANNEL, 0.0f);
-        } else {
-            Play("SFX", AMB_CHANNEL, *wanted.ambient, ChannelCall::Kind::PLAY_REPEAT, AMB_FADE);
         }
         shown.ambient = wanted.ambient;
     }
     if (wanted.bgm != shown.bgm) {
-        if (wanted.bgm.value_or("").empty()) {
+        if (wanted.bgm.value_or("").empty() ||
+            !Play("BGM", BGM_CHANNEL, *wanted.bgm, ChannelCall::Kind::PLAY_REPEAT, wanted.bgmFadeTime)) {
             Stop("BGM", BGM_CHANNEL, wanted.bgmFadeTime);
-        } else {
-            Play("BGM", BGM_CHANNEL, *wanted.bgm, ChannelCall::Kind::PLAY_REPEAT, wanted.bgmFadeTime);
         }
         shown.bgm = wanted.bgm;
     }
@@ -147,6 +143,7 @@ void SoundModule::ApplyState(CommandEngine&, State& state, State& applied) {
     if (!events.voices.empty() || events.voiceStop) {
         Stop("VOICE", VOICE_CHANNEL, 0.0f);
     }
+    // A voice or an effect that does not load is skipped.
     for (const std::string& voice : events.voices) {
         Play("VOICE", VOICE_CHANNEL, voice, ChannelCall::Kind::ADD, 0.0f);
     }

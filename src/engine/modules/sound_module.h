@@ -65,7 +65,8 @@ public:
     const std::vector<ChannelCall>& LastCalls() const { return m_calls; }
 
 private:
-    void Play(std::string_view group, std::string_view channel, const std::string& clip, ChannelCall::Kind kind,
+    /// False, playing nothing, when the clip does not load.
+    bool Play(std::string_view group, std::string_view channel, const std::string& clip, ChannelCall::Kind kind,
               float fade);
     void Stop(std::string_view group, std::string_view channel, float fade);
     content::SharedSounds& CacheFor(std::string_view group, std::string_view channel);

@@ -2,6 +2,7 @@
 
 #include "content/resources/resource_meta.h"
 #include "data/analytics/analytics_data.h"
+#include "data/user/user_data_manager.h"
 #include "episode/game_manager.h"
 #include "platform/core/runtime.h"
 
@@ -82,7 +83,9 @@ void PlayBridge::PushMetric(const std::string& key, const std::string& value) {
 }
 
 bool PlayBridge::TakeChoiceMade() {
-    return std::exchange(m_choiceMade, false);
+    // The choice menu raises the flag in the local settings when the player picks an option.
+    const Handle<data::UserDataManager> user = data::UserDataManager::Instance();
+    return user && std::exchange(user->UserLocal().IsChoiced, false);
 }
 
 std::int32_t PlayBridge::CurrentEpisodeId() const {

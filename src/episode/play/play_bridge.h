@@ -38,9 +38,6 @@ public:
     // content::DramaAssetIndex
     std::optional<std::string> PackageName() const override;
     std::optional<std::string> FindHash(const std::string& assetPath) const override;
-
-private:
-    bool m_choiceMade = false;
 };
 
 }  // namespace quillora::episode
