@@ -200,6 +200,9 @@ TEST_F(StageModules, ExitWithADisappearAnimationOrAnEnterRightAfterIt) {
     Apply();
     ASSERT_TRUE(Offer("@A animation(loop)\n@A exit"));
     EXPECT_EQ(EventsJson(), R"({"speak":[],"events":[{"target":"A","animation":"fade","count":1},{"target":"A"}]})");
+    const auto reversed = Events().GetEventsR("A");
+    ASSERT_EQ(reversed.size(), 2u);
+    EXPECT_EQ(reversed[0]->kind, CharacterModule::Event::Kind::DISAPPEAR);
     EXPECT_FALSE(Cast().characters.Get("A"));
 
     // Coming back before the application keeps the character, and nothing removes it any more.

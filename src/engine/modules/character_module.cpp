@@ -157,6 +157,12 @@ std::vector<const CharacterModule::Event*> CharacterModule::ImmediateState::GetE
     return found;
 }
 
+std::vector<const CharacterModule::Event*> CharacterModule::ImmediateState::GetEventsR(std::string_view target) const {
+    std::vector<const Event*> found = GetEvents(target);
+    std::ranges::reverse(found);
+    return found;
+}
+
 std::vector<std::string> CharacterModule::ImmediateState::GetEventTargets() const {
     std::vector<std::string> targets;
     for (const Event& event : events) {

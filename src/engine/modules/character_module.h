@@ -66,6 +66,8 @@ public:
         void ReadJson(const Json& value) override;
 
         std::vector<const Event*> GetEvents(std::string_view target) const;
+        /// The same, last first.
+        std::vector<const Event*> GetEventsR(std::string_view target) const;
         std::vector<std::string> GetEventTargets() const;
         bool HasLoopedEvent(std::string_view target) const;
         bool HasEventWithType(std::string_view target, Event::Kind kind) const;

@@ -57,6 +57,8 @@ public:
     /// One line for the developer tools' command list.
     virtual std::string ToString() const = 0;
     virtual void Execute(CommandEngine& /*engine*/) const {}
+    /// Whether the command has done its waiting; no command waits on its own.
+    virtual bool Wait(CommandEngine& /*engine*/) const { return true; }
 
     /// The 1-based position in the script.
     int Id = 0;
