@@ -18,6 +18,7 @@
 #include "gameui/choice/question_ui.h"
 #include "gameui/menu/modal_game_common_menu_static.h"
 #include "gameui/screens/loading_ui.h"
+#include "lobby/login_screen.h"
 #include "platform/core/error.h"
 #include "platform/device/window.h"
 #include "platform/scene/world.h"
@@ -230,6 +231,11 @@ private:
             // A play that lost its script, as a failed jump to another chapter leaves it: the menu leads on.
             return ClickDialog("BtnOnMenu");
         }
+        if (SignInWaitsForATap()) {
+            const Window& window = Shared<Window>();
+            m_app.ClickAt(Vec2(window.Width(), window.Height()) * 0.5f);
+            return true;
+        }
         return TapTheStory();
     }
 
@@ -367,6 +373,12 @@ private:
                m_app.IsShown("BtnOnMenu") && !m_loading && !FindComponent<ui::ModalLoading>() &&
                !FindComponent<gameui::LoadingUI>() && !FindComponent<episode::ModalSeason>() &&
                !FindComponent<gameui::ModalGameCommonMenuStatic>();
+    }
+
+    /// The login screen after a failed sign-in shows only its picture, until a tap anywhere tries again.
+    bool SignInWaitsForATap() const {
+        return FindComponent<lobby::LoginScreen>() && m_idle > STALLED_SECONDS && m_app.ReachableControls().empty() &&
+               !FindComponent<ui::ModalLoading>();
     }
 
     static bool StoryWaits() {
