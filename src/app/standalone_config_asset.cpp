@@ -5,12 +5,17 @@
 #include "platform/core/runtime.h"
 #include "platform/device/json_file.h"
 #include "platform/scene/resources.h"
+#include "ui/templates/template_paths.h"
 
 namespace quillora::app {
 namespace {
 
 struct Held {
     std::shared_ptr<StandaloneConfigAsset> asset;
+};
+
+struct HeldForScreens {
+    std::shared_ptr<const StandaloneConfigAsset> asset;
 };
 
 }  // namespace
@@ -20,6 +25,18 @@ StandaloneConfigAsset& StandaloneConfigAsset::current() {
         throw Error("the configuration {} did not load", CONFIG_PATH);
     }
     return *Shared<Held>().asset;
+}
+
+const StandaloneConfigAsset& StandaloneConfigAsset::individual() {
+    std::shared_ptr<const StandaloneConfigAsset>& held = Shared<HeldForScreens>().asset;
+    if (!held) {
+        const std::string path = ui::ENGINE_V1_COMPONENT::INDIVIDUAL_CNF_FILE();
+        held = Resources::Load<StandaloneConfigAsset>(path);
+        if (!held) {
+            throw Error("the configuration {} did not load", path);
+        }
+    }
+    return *held;
 }
 
 bool StandaloneConfigAsset::Load() {

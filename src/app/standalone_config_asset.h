@@ -18,6 +18,9 @@ struct StandaloneConfigAsset {
     /// Answers whether an asset is now held.
     static bool Load();
     static std::shared_ptr<StandaloneConfigAsset> LoadResource(const std::string& path);
+    /// The configuration that the screens take their orientation and size from: loaded once, from the path that the
+    /// first generation's table gives, which a customised build may redirect. Throws when nothing is there.
+    static const StandaloneConfigAsset& individual();
 
     /// Of the current asset. A change lasts for this run only.
     static std::string& ApplicationIdentifier() { return current().applicationIdentifier; }

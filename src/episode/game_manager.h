@@ -57,8 +57,8 @@ public:
     const QuilloraManifest* Manifest() const { return m_manifest ? &*m_manifest : nullptr; }
     void SetManifest(std::optional<QuilloraManifest> manifest) { m_manifest = std::move(manifest); }
 
-    /// The configuration of this build of the app, loaded on first use.
-    static const app::StandaloneConfigAsset& individualConfig() { return app::StandaloneConfigAsset::current(); }
+    /// The configuration of this build of the app that the screens are shaped by, loaded on first use.
+    static const app::StandaloneConfigAsset& individualConfig() { return app::StandaloneConfigAsset::individual(); }
 
     // Set-up.
     void Init();

@@ -73,6 +73,7 @@ TEST_F(Elements, ButtonsCallTheirMethodsOnALaterUpdateAndTogglesAtOnce) {
     Press(wired, "BtnPoke");
     Press(wired, "btnPoke");
     Press(wired, "Btn");
+    EXPECT_TRUE(log.Contains("has no method ''"));
     Press(wired, "TogOnAuto");
     Press(wired, "TogOnAuto");
     EXPECT_THAT(wired.notes, testing::ElementsAre("poke 1", "auto true 0", "auto false 0"));

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "platform/core/error.h"
+#include "platform/scene/component_type.h"
 #include "platform/scene/world.h"
 #include "support/runtime_test.h"
 #include "ui/dialogs/modal_message.h"
@@ -11,6 +13,20 @@ namespace {
 
 using ui::GlobalSceneManager;
 using ui::SceneName;
+
+/// Hears which scenes have loaded, and throws for the one it is told to.
+class Listener : public Component, public ui::GlobalSceneResponder {
+public:
+    void OnSceneLoaded(const std::string& sceneName) override {
+        heard.push_back(sceneName);
+        if (sceneName == throwFor) {
+            throw Error("{} upset the listener", sceneName);
+        }
+    }
+    std::vector<std::string> heard;
+    std::string throwFor;
+};
+REGISTER_COMPONENT(Listener, Component);
 
 class SceneSwitching : public RuntimeTest {
 protected:
@@ -65,6 +81,25 @@ TEST_F(SceneSwitching, TwoRequestsForOneSceneLoadItOnceAndRunBothActionsAFrameAf
     GlobalSceneManager::LoadScene("Nowhere", [&] { done.push_back("missing"); });
     EXPECT_EQ(done.back(), "missing");
     EXPECT_TRUE(GlobalSceneManager::Instance()->IsCurrentScene("Cellar"));
+}
+
+TEST_F(SceneSwitching, EveryListenerHearsOfEachLoadedSceneInTurnThoughOneThrows) {
+    Object& listeners = Object::Create("Listeners");
+    Listener& first = listeners.AddComponent<Listener>();
+    Listener& second = listeners.AddComponent<Listener>();
+    first.throwFor = "Cellar";
+    for (Listener* listener : {&first, &second, &first}) {
+        GlobalSceneManager::RegisterResponder(*listener);
+    }
+    GlobalSceneManager::LoadScene("Cellar");
+    EXPECT_TRUE(RunUntil([&] { return !second.heard.empty(); }));
+    EXPECT_EQ(log.TakeErrors(), "Cellar upset the listener\n");
+
+    GlobalSceneManager::UnregisterResponder(first);
+    GlobalSceneManager::LoadScene("Attic");
+    EXPECT_TRUE(RunUntil([&] { return second.heard.size() == 2; }));
+    EXPECT_THAT(first.heard, testing::ElementsAre("Cellar"));
+    EXPECT_THAT(second.heard, testing::ElementsAre("Cellar", "Attic"));
 }
 
 TEST_F(SceneSwitching, ReloadingTheLoginSceneMakesItAfresh) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "app/standalone_config_asset.h"
+#include "platform/widgets/canvas.h"
 #include "support/runtime_test.h"
 #include "ui/dialogs/modal_message.h"
 #include "ui/lobby_test.h"
@@ -97,6 +99,28 @@ TEST_F(CustomLooks, ATemplateAndAnEntryInTheResourceListChangeADialogsLook) {
     Screenshot("modal_message_custom");
     EXPECT_TRUE(FindShownControl("Ribbon"));
     EXPECT_TRUE(FindShownControl("ok"));
+}
+
+class CustomConfiguration : public LobbyTest {
+protected:
+    CustomConfiguration()
+        : LobbyTest(
+              {{"Custom/resList.xml", ResourceList({{"config", "Custom/Looks/config"}})},
+               {"Custom/Looks/config.json",
+                R"({"applicationIdentifier": "com.quillora.wide", "defaultResolution": {"x": 1600, "y": 900}})"}}) {}
+};
+
+TEST_F(CustomConfiguration, ABuildsOwnConfigurationShapesTheLobbyButNotTheDramaItPlays) {
+    EXPECT_EQ(ENGINE_V1_COMPONENT::INDIVIDUAL_CNF_FILE(), "Custom/Looks/config");
+    const std::vector<Handle<CanvasScaler>> scalers =
+        Lobby().Owner().GetComponentsInChildren<CanvasScaler>(Search::IncludeInactive);
+    ASSERT_FALSE(scalers.empty());
+    for (const Handle<CanvasScaler>& scaler : scalers) {
+        EXPECT_EQ(scaler->referenceResolution, Vec2(1600, 900));
+        EXPECT_EQ(scaler->matchWidthOrHeight, 0.0f);
+    }
+    // The drama is still the one that the build's own configuration names.
+    EXPECT_NE(app::StandaloneConfigAsset::ApplicationIdentifier(), "com.quillora.wide");
 }
 
 }  // namespace

@@ -66,12 +66,9 @@ void KSUIBase::InvokeButtonMethod(const Button& button) {
     if (StringExtension::Left(name, 3) != "Btn") {
         return;
     }
-    // Not inside the click: the method often destroys the element whose button this is.
-    const std::string method = StringExtension::Right(name, static_cast<int>(Utf16Length(name)) - 3);
-    if (method.empty()) {
-        return;
-    }
-    InvokeLater(method, 0.0);
+    // Not inside the click: the method often destroys the element whose button this is. A name that names no method,
+    // "Btn" alone included, is logged as a miss.
+    InvokeLater(StringExtension::Right(name, static_cast<int>(Utf16Length(name)) - 3), 0.0);
 }
 
 const std::vector<Handle<Object>>& KSUIBase::elements() {

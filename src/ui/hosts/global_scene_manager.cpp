@@ -102,9 +102,10 @@ Routine GlobalSceneManager::LoadSceneRoutine(std::string name) {
     for (const Action& action : actions) {
         CatchAndLog([&] { CallIfSet(action); });
     }
+    // Each listener in turn: one that throws keeps none of the others from hearing.
     for (const Handle<Component>& responder : std::vector(Shared<Registrations>().m_responders)) {
         if (responder) {
-            dynamic_cast<GlobalSceneResponder&>(*responder).OnSceneLoaded(name);
+            CatchAndLog([&] { dynamic_cast<GlobalSceneResponder&>(*responder).OnSceneLoaded(name); });
         }
     }
 }

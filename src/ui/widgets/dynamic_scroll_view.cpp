@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/screen_util.h"
 #include "platform/core/error.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
@@ -214,7 +215,7 @@ int DynamicScrollView::charsWidth() {
         }
         _charsWidth = static_cast<int>(advance);
         Log::Debug("charsWidth:{} ScreenWidth:{} RealScreenHeight:{}", _charsWidth, containerWidth(),
-                   Owner().GetComponent<RectTransform>()->Size().x);
+                   ScreenUtil::width());
     }
     return _charsWidth;
 }

@@ -13,7 +13,7 @@ void SetAlpha(Image& image, float alpha);
 void SetAlpha(RawImage& image, float alpha);
 /// Keeps the child's local placement.
 void SetParent(Object& child, Object& parent);
-/// Deferred: they still count as children until the end of the frame.
+/// They leave the object at once, and their hooks run at the end of the frame.
 void DestroyAllChildren(Object& obj);
 
 }  // namespace quillora::ui::UIUtil
