@@ -2,6 +2,7 @@
 
 #include "app/standalone_config_asset.h"
 #include "commerce/services/social_bridges.h"
+#include "lobby/login_screen.h"
 #include "platform/core/error.h"
 #include "platform/device/credential_store.h"
 #include "platform/device/preferences.h"
@@ -33,6 +34,7 @@ Application::Application(const LaunchOptions& options) : m_runtime(options.runti
     Shared<CredentialStore>().Get("uuid");
     CallIfSet(options.prepare);
     ConnectToServer(options);
+    lobby::LoginScreen::PrefetchSplashScreen();
     Shared<Window>();
     if (!Shared<World>().LoadScene(ui::BASE_SCENE)) {
         throw Error("the resources beside the program are incomplete");

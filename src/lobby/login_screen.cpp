@@ -54,6 +54,10 @@ void LoginScreen::OnCreate() {
     LoadSplashScreen();
 }
 
+void LoginScreen::PrefetchSplashScreen() {
+    Texture::Prefetch(SPLASH_SCREEN);
+}
+
 void LoginScreen::LoadSplashScreen() {
     if (!ui::TemplateManager::Instance()) {
         Log::Warning("The splash picture needs the template manager");

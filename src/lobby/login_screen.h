@@ -20,6 +20,9 @@ public:
     static constexpr const char* CHOOSE_LANGUAGE = "Choose your language";
 
     static void Describe(ComponentType<LoginScreen>& type);
+    /// Starts decoding the splash picture while the app is still opening its window, which the first screen then
+    /// shows without waiting for it.
+    static void PrefetchSplashScreen();
 
     /// One attempt at the token after the other, each after a key, click or touch, until one succeeds; then the
     /// language on a first run, or the login at once.

@@ -1,5 +1,7 @@
 // How textures, sprites and materials are loaded as built-in resources.
 
+#include <SDL_image.h>
+
 #include "platform/codec/xml.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
@@ -32,6 +34,19 @@ void SetProperty(Material& material, const std::string& name, const std::string&
     }
 }
 
+std::optional<Path> FindPicture(const std::string& path) {
+    return Resources::Find(path, {".png", ".jpg", ".bmp"});
+}
+
+/// Touches nothing that the app shares, so that it can run on a thread of its own.
+TexturePtr ReadPicture(const Path& file) {
+    Bitmap bitmap = Bitmap::Decode(ReadFile(file));
+    bitmap.PremultiplyAlpha();
+    TexturePtr texture = Texture::FromPremultiplied(std::move(bitmap), true);
+    texture->SetName(file.stem());
+    return texture;
+}
+
 }  // namespace
 
 void ReadField(Edges& edges, std::string_view text, const FieldContext&) {
@@ -39,15 +54,18 @@ void ReadField(Edges& edges, std::string_view text, const FieldContext&) {
 }
 
 TexturePtr Texture::LoadResource(const std::string& path) {
-    const std::optional<Path> file = Resources::Find(path, {".png", ".jpg", ".bmp"});
+    const std::optional<Path> file = FindPicture(path);
+    return file ? ReadPicture(*file) : nullptr;
+}
+
+void Texture::Prefetch(const std::string& path) {
+    const std::optional<Path> file = FindPicture(path);
     if (!file) {
-        return nullptr;
+        return;
     }
-    Bitmap bitmap = Bitmap::Decode(ReadFile(*file));
-    bitmap.PremultiplyAlpha();
-    TexturePtr texture = FromPremultiplied(std::move(bitmap), true);
-    texture->SetName(file->stem());
-    return texture;
+    // The decoders get ready here, where no other decode can race the thread to it.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    Resources::Prefetch<Texture>(path, [file = *file] { return ReadPicture(file); });
 }
 
 std::shared_ptr<Sprite> Sprite::LoadResource(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "platform/scene/resources.h"
 
+#include <future>
 #include <set>
 
 #include "platform/core/runtime.h"
@@ -10,9 +11,15 @@ namespace {
 
 /// A system, so that textures and sounds are let go while their devices still exist.
 struct ResourceCache : System {
-    void OnShutdown() override { loaded.clear(); }
+    void OnShutdown() override {
+        loaded.clear();
+        reading.clear();
+    }
 
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> loaded;
+    using Key = std::pair<std::type_index, std::string>;
+    std::map<Key, std::shared_ptr<void>> loaded;
+    /// Resources read ahead on threads of their own, until their first Load.
+    std::map<Key, std::future<std::shared_ptr<void>>> reading;
 };
 
 }  // namespace
@@ -49,6 +56,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return data ? std::optional<std::string>(SkipByteOrderMark(AsText(*data))) : std::nullopt;
 }
 
+void Resources::StartReading(std::type_index kind, const std::string& path,
+                             std::function<std::shared_ptr<void>()> read) {
+    Shared<ResourceCache>().reading.try_emplace({kind, path}, std::async(std::launch::async, std::move(read)));
+}
+
 void Resources::UnloadUnused() {
     // Letting go of one resource can leave those that it held unused.
     while (std::erase_if(Shared<ResourceCache>().loaded,
@@ -62,7 +74,8 @@ std::shared_ptr<void> Resources::LoadShared(std::type_index kind, const std::str
         return known->second;
     }
     try {
-        std::shared_ptr<void> resource = load(path);
+        auto ahead = Shared<ResourceCache>().reading.extract({kind, path});
+        std::shared_ptr<void> resource = ahead ? ahead.mapped().get() : load(path);
         if (resource) {
             loaded[{kind, path}] = resource;
         }

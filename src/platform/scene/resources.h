@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -36,10 +37,19 @@ public:
 
     /// Lets go of what nothing else holds.
     static void UnloadUnused();
+    /// Runs `read` on a thread of its own, and lets the Load of that kind and path that comes later take what it gives
+    /// (or throws) instead of loading. `read` must touch nothing that the app shares.
+    template <class T>
+    static void Prefetch(const std::string& path, std::function<std::shared_ptr<T>()> read) {
+        StartReading(typeid(std::remove_const_t<T>), path,
+                     [read = std::move(read)]() -> std::shared_ptr<void> { return read(); });
+    }
 
 private:
     using Loader = std::shared_ptr<void> (*)(const std::string&);
     static std::shared_ptr<void> LoadShared(std::type_index kind, const std::string& path, Loader load);
+    static void StartReading(std::type_index kind, const std::string& path,
+                             std::function<std::shared_ptr<void>()> read);
 };
 
 }  // namespace quillora::inline platform

@@ -34,6 +34,8 @@ public:
     /// Stands for an OpenGL texture that someone else made and will delete.
     static TexturePtr External(int width, int height, TextureFormat format, unsigned glName);
     static TexturePtr LoadResource(const std::string& path);
+    /// Starts decoding a built-in picture on a thread of its own, for the Resources::Load that will ask for it.
+    static void Prefetch(const std::string& path);
     /// The built-in plain textures, one of each for the running app.
     static const TexturePtr& White();
     static const TexturePtr& Black();
