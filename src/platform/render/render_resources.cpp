@@ -39,8 +39,8 @@ std::optional<Path> FindPicture(const std::string& path) {
 }
 
 /// Touches nothing that the app shares, so that it can run on a thread of its own.
-TexturePtr ReadPicture(const Path& file) {
-    Bitmap bitmap = Bitmap::Decode(ReadFile(file));
+TexturePtr DecodePicture(const Path& file, ByteView bytes) {
+    Bitmap bitmap = Bitmap::Decode(bytes);
     bitmap.PremultiplyAlpha();
     TexturePtr texture = Texture::FromPremultiplied(std::move(bitmap), true);
     texture->SetName(file.stem());
@@ -55,7 +55,7 @@ void ReadField(Edges& edges, std::string_view text, const FieldContext&) {
 
 TexturePtr Texture::LoadResource(const std::string& path) {
     const std::optional<Path> file = FindPicture(path);
-    return file ? ReadPicture(*file) : nullptr;
+    return file ? DecodePicture(*file, ReadFile(*file)) : nullptr;
 }
 
 void Texture::Prefetch(const std::string& path) {
@@ -63,9 +63,9 @@ void Texture::Prefetch(const std::string& path) {
     if (!file) {
         return;
     }
-    // The decoders get ready here, where no other decode can race the thread to it.
+    // The file is read now, and the decoders get ready here, where no other decode can race the thread to it.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    Resources::Prefetch<Texture>(path, [file = *file] { return ReadPicture(file); });
+    Resources::Prefetch<Texture>(path, [file = *file, bytes = ReadFile(*file)] { return DecodePicture(file, bytes); });
 }
 
 std::shared_ptr<Sprite> Sprite::LoadResource(const std::string& path) {

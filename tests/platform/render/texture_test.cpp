@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/render/gpu/gpu.h"
+#include "platform/scene/resources.h"
 #include "support/pixels.h"
 #include "support/runtime_test.h"
 
@@ -101,6 +102,28 @@ TEST_F(TextureTest, MipChainsAndUpdatesAreTaken) {
     texture->Update(Bytes(16, 200));
     EXPECT_EQ(ReadFromDevice(texture).At(3, 3).a, 200);
     EXPECT_THROW(Texture::FromRaw(0, 4, Alpha8, {}), Error);
+}
+
+TEST_F(TextureTest, APictureReadAheadIsTheOneThatLoadGivesAndABadOneIsLoggedAsBad) {
+    Bitmap picture(3, 2, {10, 20, 30, 255});
+    picture.At(2, 1) = {200, 100, 0, 128};
+    AddResource("Pictures/ahead.png", AsText(picture.EncodePng()));
+    AddResource("Pictures/broken.png", "not a picture");
+    Texture::Prefetch("Pictures/ahead");
+    Texture::Prefetch("Pictures/broken");
+    Texture::Prefetch("Pictures/missing");
+    // What was read ahead is what the picture was then.
+    AddResource("Pictures/ahead.png", AsText(Bitmap(1, 1).EncodePng()));
+
+    const TexturePtr ahead = Resources::Load<Texture>("Pictures/ahead");
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(ahead->Name(), "ahead");
+    EXPECT_EQ(ahead, Resources::Load<Texture>("Pictures/ahead")) << "it is shared like any loaded resource";
+    EXPECT_TRUE(ahead->IsPremultiplied());
+    EXPECT_EQ(ReadFromDevice(ahead).At(2, 1), (Pixel{100, 50, 0, 128}));
+    EXPECT_EQ(Resources::Load<Texture>("Pictures/broken"), nullptr);
+    EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("Pictures/broken"));
+    EXPECT_EQ(Resources::Load<Texture>("Pictures/missing"), nullptr);
 }
 
 }  // namespace
