@@ -59,5 +59,8 @@ void SliderValToScroll::OnDrag(PointerEvent& /*event*/) {
 }
 
 REGISTER_COMPONENT(InvisibleImage, HitTarget);
+REGISTER_COMPONENT(ScrollViewManager, Component);
+REGISTER_COMPONENT(TextEffects, Component);
+REGISTER_COMPONENT(TestCompression, Component);
 
 }  // namespace quillora::ui

@@ -48,4 +48,9 @@ protected:
 /// A touch target that draws nothing, for a press anywhere over an area.
 class InvisibleImage : public HitTarget {};
 
+/// Marks for templates that name them; they do nothing of their own.
+class ScrollViewManager : public Component {};
+class TextEffects : public Component {};
+class TestCompression : public Component {};
+
 }  // namespace quillora::ui
