@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "api/api_manager.h"
+#include "commerce/ads/ad_manager.h"
 #include "commerce/ads/modal_ad.h"
 #include "commerce/shop/modal_shop.h"
 #include "data/master/master_data_manager.h"
@@ -14,10 +15,12 @@
 #include "episode/dialogs/survey_dialog.h"
 #include "episode/game_manager.h"
 #include "gameui/game_ui_manager.h"
+#include "gameui/legacy/modal_drama_recommend.h"
 #include "gameui/legacy/modal_game_common_menu.h"
 #include "gameui/menu/modal_game_common_menu_static.h"
 #include "gameui/settings/in_game_settings_modal.h"
 #include "lobby/menu/individual_screen.h"
+#include "lobby/portal/pages.h"
 #include "lobby/settings/modal_language.h"
 #include "lobby/sign_in_test.h"
 #include "platform/codec/json.h"
@@ -400,9 +403,22 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
         "settings", [&] { return OpenedAs(gameui::InGameSettingsModal::Show()); }, inStory);
 
     OnToTheChoice();
+    app.Click("BtnManual");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Hint"); }));
+    Shot("choice_video_help");
+    app.Click("Hint");
+    app.RunSeconds(0.3);
+    EXPECT_FALSE(app.IsShown("Hint")) << "a press closes the help";
 
     // The shop, both tabs, and what its buttons lead to. Its counters lead to their tabs, so it opens on another.
     ASSERT_NO_FATAL_FAILURE(ShootTheShop());
+    commerce::ModalShop::Show(true, true, "ruby");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnBuy"); }));
+    app.RunSeconds(0.6);
+    app.Click("BtnBuy");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("StoreCancel"); }));
+    Shot("store_sheet");
+    CloseStoryDialogs();
     EveryButtonActs(
         "the shop", [&] { return OpenedAs(commerce::ModalShop::Show(true, true, "point")); }, inStory);
 
@@ -418,6 +434,18 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
                                                                         : Handle<Object>();
         },
         inStory);
+
+    // A rewarded video while it plays, and skipped.
+    const Handle<commerce::AdManager> videos = commerce::AdManager::Instance();
+    ASSERT_TRUE(
+        app.RunUntil([&] { return videos->IsRewardedVideoAvailable(commerce::AdManager::MEDIATION::ENGINEADS); }));
+    videos->ShowRewardedVideo(
+        commerce::AdManager::MEDIATION::ENGINEADS, [] {}, [] {});
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("AdSkip"); }));
+    Shot("video_ad");
+    app.Click("AdSkip");
+    app.RunSeconds(0.5);
+    CloseStoryDialogs();
 
     // The plain dialogs that many places open.
     Visit(
@@ -455,6 +483,21 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
                 {{"title", data::MasterDataManager::I18N("NOT_ENOUGH_RUBY_TO_CHOICE")}}));
         },
         inStory);
+    using Recommend = gameui::ModalDramaRecommend;
+    // The list of other stories as the menus open it, empty, and with a row of each kind.
+    const Handle<Recommend> recommend = Recommend::Show();
+    ASSERT_TRUE(recommend);
+    Shot("more_stories");
+    EXPECT_TRUE(app.IsShown("Empty")) << "an empty list says so";
+    const Recommend::Item picture{
+        .text = "The Merrow Light", .texturePath = (*ad)->Image, .url = "https://example.org/merrow"};
+    recommend->Load({{.rowType = Recommend::RowType::TEXT, .items = {{.text = "More from the coast"}}},
+                     {.rowType = Recommend::RowType::SINGLE, .items = {picture}},
+                     {.rowType = Recommend::RowType::MULTI, .items = {picture, picture}},
+                     {.rowType = Recommend::RowType::ICONS, .items = {picture, picture, picture}}});
+    Shot("more_stories_rows");
+    EXPECT_FALSE(app.IsShown("Empty"));
+    CloseStoryDialogs();
     const data::DramaMasterDataPtr played = data::MasterDataManager::Instance()->GetDramaMasterData(1);
     ui::GlobalSceneManager::ShowModal(
         ui::ModalName::MODAL_CHAPTER_START(),
@@ -568,6 +611,36 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
         "account", [&] { return inTheLobby(ui::ModalName::MODAL_USER_SETTING()); }, inLobby);
     Visit(
         "lobby_languages", [&] { return OpenedAs(lobby::ModalLanguageIndividual::Show()); }, inLobby);
+    Visit(
+        "ticket_prize", [&] { return inTheLobby(ui::ModalName::MODAL_TICKET_PRIZE()); }, inLobby);
+
+    // The portal's screens, which nothing in the app opens yet. Its top announces the login bonus first.
+    ui::UIManager::Instance()->ChangeScreen(ui::ScreenName::TOP_SCREEN);
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel"); }, 30.0));
+    for (int dialogs = 0; dialogs < 3 && app.RunUntil([&] { return app.IsShown("BtnOK"); }, 2.0); ++dialogs) {
+        app.RunSeconds(0.6);
+        app.Click("BtnOK");
+    }
+    Shot("portal_top");
+    const auto portal = [&](const char* screen, const char* shown, const std::string& shot) {
+        ui::UIManager::Instance()->ChangeScreen(screen);
+        ASSERT_TRUE(app.RunUntil([&] { return app.IsShown(shown); }, 30.0)) << shot;
+        Shot(shot);
+    };
+    portal(ui::ScreenName::SEARCH_SCREEN, "Field", "portal_search");
+    app.Click("Field");
+    app.Type("lamp");
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("Title") == "The Lamp Was Still Warm"; }));
+    Shot("portal_search_found");
+    portal(ui::ScreenName::MYPAGE_SCREEN, "MyPageScreen", "portal_my_page");
+    portal(ui::ScreenName::SETTING_SCREEN, "SettingScreen", "portal_settings");
+    ui::UIManager::Instance()->ChangeWindow(ui::WindowName::LANGUAGE_PAGE());
+    ASSERT_TRUE(app.RunUntil([&] {
+        const Handle<lobby::LanguagePageWindow> page = FindComponent<lobby::LanguagePageWindow>();
+        return page && !page->Objects().empty();
+    }));
+    Shot("portal_language_page");
+    CloseLobbyDialogs();
 
     // The minigame.
     ui::GlobalSceneManager::LoadMinigamesScene();

@@ -129,6 +129,30 @@ TEST_F(Dialogs, ALongLogScrollsWithTheWheelAndStaysInsideItsView) {
     EXPECT_FALSE(scrolled);
 }
 
+TEST_F(Dialogs, AShortLogGetsAViewAsTallAsItsTextAndALongOneTheWholeView) {
+    const auto viewHeight = [&](const std::string& text) {
+        const Handle<ModalScrolledText> scrolled = ModalScrolledText::Show(text);
+        RunSeconds(0.5);
+        const Handle<Object> view = FindShownControl("ScrollView");
+        const float shown = view ? ScreenRectOf(*view)->Height() : 0.0f;
+        const float content = view ? ScreenRectOf(*view->Find("Viewport/Content"))->Height() : 0.0f;
+        ClickControl("BtnClose");
+        RunSeconds(0.5);
+        EXPECT_FALSE(scrolled);
+        return std::pair(shown, content);
+    };
+    const auto [shortView, shortText] = viewHeight("Three flashes, then a pause.");
+    EXPECT_GT(shortView, 0.0f);
+    EXPECT_NEAR(shortView, shortText, 1.0f) << "no empty band under a line or two";
+    std::string log;
+    for (int line = 1; line <= 80; ++line) {
+        log += fmt::format("Line {} of the story so far.\n", line);
+    }
+    const auto [longView, longText] = viewHeight(log);
+    EXPECT_GT(longView, shortView * 5);
+    EXPECT_GT(longText, longView) << "a long log still scrolls";
+}
+
 }  // namespace
 }  // namespace quillora::test
 

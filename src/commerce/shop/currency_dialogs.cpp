@@ -8,6 +8,7 @@
 #include "platform/animation/tween.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
 #include "ui/hosts/ui_manager.h"
 
 namespace quillora::commerce {
@@ -158,6 +159,9 @@ void ModalTicketPrize::ExecuteAfterOneFrame() {
         self.SetParent(canvas);
         self.SetLocalScale(Vec3(1.0f));
         self.SetLocalPosition(Vec3(0.0f));
+        // Drawn over the screens, and pressed although the canvas takes no presses while a dialog is open.
+        self.SetSiblingIndex(canvas->ChildCount() - 1);
+        self.GetOrAddComponent<CanvasGroup>().ignoreParentGroups = true;
     }
 }
 

@@ -88,14 +88,20 @@ void ModalDramaRecommend::Load(const std::vector<Row>& rows) {
                 downloads->DownloadTexture(item.texturePath, {{"retry", 5}}, [shown](const TexturePtr& texture) {
                     const Handle<Image> image = shown ? shown->GetComponent<Image>() : nullptr;
                     if (image && texture) {
-                        // The whole picture, pivoted at its lower-left corner.
+                        // The whole picture, pivoted at its lower-left corner, in its own colours: the tint is
+                        // only for the empty tile that waits for it.
                         image->overrideSprite = Sprite::Create(texture, Vec2(0.0f));
+                        image->color = Color::White();
                     }
                 });
             }
         }
         Destroy(itemTemplate);
         copy.SetActive(true);
+        // The note that there is nothing to show goes with the first row.
+        if (const Handle<Object> empty = Child(Owner(), EMPTY)) {
+            empty->SetActive(false);
+        }
     }
 }
 

@@ -18,6 +18,7 @@ public:
     static constexpr const char* ROW_ICONS = "RowIcons";
     static constexpr const char* ITEM = "Item";
     static constexpr const char* BTN_BLOCK = "block";
+    static constexpr const char* EMPTY = "Empty";
 
     enum class RowType { TEXT = 0, SINGLE = 1, MULTI = 2, ICONS = 3 };
     struct Item {

@@ -8,6 +8,7 @@
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/layout.h"
+#include "platform/widgets/rect_transform.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 #include "ui/widgets/scrollbar_handle_sizer.h"
@@ -52,6 +53,23 @@ void ModalScrolledText::LoadUI() {
     // Twice: the first pass sizes the long text, the second the content that holds it.
     LayoutRebuilder::UpdateAllLayouts();
     LayoutRebuilder::UpdateAllLayouts();
+    FitTheViewToAShortText();
+}
+
+void ModalScrolledText::FitTheViewToAShortText() {
+    const Handle<Object> view = Child(Owner(), SCROLL_VIEW);
+    const Handle<LayoutElement> element = view ? view->GetComponent<LayoutElement>() : nullptr;
+    const Handle<RectTransform> content = view ? Child<RectTransform>(*view, "Content") : nullptr;
+    if (!element || !content || element->preferredHeight <= 0.0f) {
+        return;
+    }
+    // The template's height is the most that the view takes; a few lines leave no empty band under them.
+    const float height = std::min(element->preferredHeight, content->Size().y);
+    if (height < element->preferredHeight) {
+        element->minHeight = std::min(element->minHeight, height);
+        element->preferredHeight = height;
+        LayoutRebuilder::UpdateAllLayouts();
+    }
 }
 
 void ModalScrolledText::onBtnClick(Handle<Button> btn) {

@@ -29,6 +29,7 @@ public:
 
 private:
     void LoadUI();
+    void FitTheViewToAShortText();
 };
 
 }  // namespace quillora::ui

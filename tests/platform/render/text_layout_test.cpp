@@ -49,7 +49,34 @@ TEST_F(TextLayoutTest, AJapaneseNumberKeepsItsCounterOnItsLine) {
     ASSERT_EQ(layout.LineCount(), 2);
     EXPECT_NEAR(layout.CaretX(number), 0.0f, 0.5f) << "the number starts the second line";
     // Latin text and a number on its own still break as before.
-    EXPECT_GT(TextLayout("ルビー20 個", style, {.width = 90.0f}).CaretX(number), 40.0f);
+    EXPECT_GT(TextLayout("ルビー20 個です", style, {.width = 90.0f}).CaretX(number), 40.0f);
+}
+
+TEST_F(TextLayoutTest, AParagraphsLastLineNeverHoldsOneWordAlone) {
+    // Lines are 27 high; a point left of a centred line finds the line's first character.
+    const TextStyle style{.size = 20.0f, .align = TextAlign::Center};
+    const auto lineStart = [](const TextLayout& layout, int line) {
+        return layout.CaretAt({0.0f, 27.0f * line + 13.0f});
+    };
+    const auto widthOf = [&](const char* text) { return TextLayout(text, style).Size().x + 4.0f; };
+
+    // "This episode is over. Thank you for" fits a line and would leave "reading." alone on the next.
+    const std::string text = "This episode is over. Thank you for reading.";
+    const float width = widthOf("This episode is over. Thank you for");
+    const TextLayout layout(text, style, {.width = width});
+    ASSERT_EQ(layout.LineCount(), 2);
+    EXPECT_EQ(lineStart(layout, 1), text.find("for")) << "\"for\" goes down with \"reading.\"";
+
+    // Each paragraph is seen to.
+    const TextLayout paragraphs(text + "\n" + text, style, {.width = width});
+    ASSERT_EQ(paragraphs.LineCount(), 4);
+    EXPECT_EQ(lineStart(paragraphs, 3), text.size() + 1 + text.find("for"));
+
+    // A line before of one word has none to give, and a last line of two words is left as it is.
+    const std::string lone = "unbreakable reading.";
+    EXPECT_EQ(lineStart(TextLayout(lone, style, {.width = widthOf("unbreakable")}), 1), lone.find("reading"));
+    const std::string pair = "Thank you. Go on.";
+    EXPECT_EQ(lineStart(TextLayout(pair, style, {.width = widthOf("Thank you.")}), 1), pair.find("Go"));
 }
 
 TEST_F(TextLayoutTest, TheCaretStepsOverWholeCharacters) {

@@ -103,6 +103,52 @@ void KeepNumbersWithTheirCounters(PangoAttrList* list, std::string_view text) {
     }
 }
 
+/// Whether a line break may come before a character of the line other than its first.
+bool BreaksInside(const PangoLayoutLine& line, const char* text, const PangoLogAttr* attributes) {
+    const long first = g_utf8_pointer_to_offset(text, text + line.start_index);
+    const long end = g_utf8_pointer_to_offset(text, text + line.start_index + line.length);
+    for (long character = first + 1; character < end; ++character) {
+        if (attributes[character].is_line_break != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A paragraph of several lines whose last holds one word alone ("Thank you for / reading.") reads as a slip. Where
+/// the line before has words to spare, the break between the two lines is taken away and laid out again, so that
+/// the last word of that line goes down with the lonely one.
+void TakeInOrphans(PangoLayout* layout, PangoAttrList* attributes) {
+    const char* text = pango_layout_get_text(layout);
+    int count = 0;
+    const PangoLogAttr* breaks = pango_layout_get_log_attrs_readonly(layout, &count);
+    const Owned<PangoAttrList> kept(pango_attr_list_copy(attributes), pango_attr_list_unref);
+    bool changed = false;
+    const PangoLayoutLine* previous = nullptr;
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item != nullptr; item = item->next) {
+        const auto* line = static_cast<const PangoLayoutLine*>(item->data);
+        const auto* next = item->next != nullptr ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
+        const bool endsParagraph = next == nullptr || next->is_paragraph_start != 0;
+        // Only between words that spaces part: Japanese has rules of its own for the ends of lines.
+        const long first = g_utf8_pointer_to_offset(text, text + line->start_index);
+        if (endsParagraph && line->is_paragraph_start == 0 && line->length > 0 && previous != nullptr && first > 0 &&
+            breaks[first - 1].is_white != 0 && !BreaksInside(*line, text, breaks) &&
+            BreaksInside(*previous, text, breaks)) {
+            // Breaks are kept out from between the last character of the line before and the first of this one.
+            const char* start = text + line->start_index;
+            PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
+            keep->start_index = static_cast<guint>(g_utf8_prev_char(start) - text);
+            keep->end_index = static_cast<guint>(g_utf8_next_char(start) - text);
+            pango_attr_list_insert(kept.get(), keep);
+            changed = true;
+        }
+        previous = line;
+    }
+    if (changed) {
+        pango_layout_set_attributes(layout, kept.get());
+    }
+}
+
 void SetBounds(PangoLayout* layout, const TextBounds& bounds) {
     pango_layout_set_wrap(layout, bounds.breakWords ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
     if (bounds.width) {
@@ -152,6 +198,9 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Text
     pango_layout_set_alignment(layout, static_cast<PangoAlignment>(style.align));
     SetFont(layout, style, size);
     SetBounds(layout, bounds);
+    if (bounds.width && pango_layout_is_ellipsized(layout) == 0) {
+        TakeInOrphans(layout, attributes.get());
+    }
 
     PangoRectangle ink;
     PangoRectangle logical;
