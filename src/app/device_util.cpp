@@ -1,8 +1,12 @@
 #include "app/device_util.h"
 
+#include <map>
+
 #include "app/standalone_config_asset.h"
 #include "foundation/screen_util.h"
 #include "platform/codec/secrets.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/text.h"
 #include "platform/device/credential_store.h"
 #include "platform/device/device_info.h"
@@ -25,16 +29,38 @@ std::string StoreOfBuild() {
     return parts.size() >= 4 ? parts[3] : "googleplay";
 }
 
+/// Ids made in this run that the account file could not take yet. They stay the ids in use, and each use offers them
+/// to the file again, as does the app's end: a new id would be a new account.
+struct UnstoredIds : System {
+    void OnShutdown() override {
+        for (const auto& [key, id] : ids) {
+            CatchAndLog([&] { Shared<CredentialStore>().Set(key, id); });
+        }
+    }
+
+    std::map<std::string, std::string, std::less<>> ids;
+};
+
 std::string GetOrCreateId(std::string_view key) {
     auto& credentials = Shared<CredentialStore>();
     auto& preferences = Shared<Preferences>();
     std::string id = credentials.Get(key).value_or("");
     if (id.empty()) {
-        id = preferences.GetString(key);
+        auto& unstored = Shared<UnstoredIds>().ids;
+        const auto waiting = unstored.find(key);
+        id = waiting != unstored.end() ? waiting->second : preferences.GetString(key);
         if (id.empty()) {
             id = NewCompactGuid();
         }
-        credentials.Set(key, id);
+        try {
+            credentials.Set(key, id);
+            unstored.erase(std::string(key));
+        } catch (const std::exception& error) {
+            // The older copy in the preferences, if any, stays until the file has the id.
+            Log::Error("The account's {} is kept for now, as it could not be stored: {}", key, error.what());
+            unstored.insert_or_assign(std::string(key), id);
+            return id;
+        }
     }
     if (preferences.HasKey(key)) {
         preferences.DeleteKey(key);

@@ -37,6 +37,22 @@ TEST_F(Device, TheStoreIsTheFourthPartOfTheBuildsIdentifier) {
     EXPECT_EQ(GetAppType(), "1");
 }
 
+TEST_F(Device, AnAccountIdThatCannotBeStoredStaysTheSameAndIsStoredOnceItCan) {
+    // A folder where the account file's next version would be written makes that write fail.
+    const Path blocker = options.dataFolder / "credentials.json.part";
+    std::filesystem::create_directories(blocker / "in-the-way");
+    const std::string uuid = GetOrCreateUUID();
+    EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("could not be stored"));
+    EXPECT_EQ(GetOrCreateUUID(), uuid) << "a new id would be a new account";
+    log.TakeErrors();
+
+    // Nothing asks for it again before the app ends, which stores it.
+    std::filesystem::remove_all(blocker);
+    Restart();
+    EXPECT_EQ(GetOrCreateUUID(), uuid) << "it reached the file";
+    EXPECT_EQ(log.TakeErrors(), "");
+}
+
 TEST_F(Device, TheAndroidVersionIsItsMajorNumberOrZeroOrMinusOneOffAndroid) {
     struct Case {
         const char* system;

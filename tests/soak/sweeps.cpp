@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "api/network/network_define.h"
+#include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "driver/story_walk.h"
 #include "platform/core/files.h"
@@ -126,26 +128,32 @@ int CountMessages(std::map<WalkMoment, int>& moments) {
     return moments[WalkMoment::Message];
 }
 
+/// Whether the message that shows is one of the request layer's own: a failed connection, upkeep or an update.
+bool ShowsARequestError(const AppDriver& app) {
+    const std::optional<std::string> message = app.TextOf("message");
+    return message &&
+           std::ranges::any_of(std::initializer_list<const char*>{api::NetworkMessage::NETWORK_DEFAULT_ERROR,
+                                                                  api::NetworkMessage::MAINTENANCE_MESSAGE,
+                                                                  api::NetworkMessage::FORCE_UPDATE_MESSAGE},
+                               [&](const char* key) { return *message == data::MasterDataManager::I18N(key); });
+}
+
 }  // namespace
 
 Outcome RunFailedRequests(const SweepOptions& options) {
     Outcome outcome;
     std::vector<server::Request> requests;
-    int cleanMessages = 0;
     {
         LogCounter log;
         AppDriver app;
         app.Server();
         app.Start();
-        std::map<WalkMoment, int> moments;
-        const WalkProgress progress =
-            WalkTheStory(app, options.seed, {.onMoment = [&](WalkMoment m, const WalkProgress&) { ++moments[m]; }});
+        const WalkProgress progress = WalkTheStory(app, options.seed);
         if (!progress.reachedEnd) {
             outcome.failures.push_back("a play without faults did not reach the end: " + progress.ToString());
             return outcome;
         }
         requests = app.Server().Requests();
-        cleanMessages = CountMessages(moments);
     }
     fmt::print("a whole play sends {} requests\n", requests.size());
     std::vector<size_t> ks(requests.size());
@@ -169,12 +177,15 @@ Outcome RunFailedRequests(const SweepOptions& options) {
             }
             app.Server().Inject(fault);
             app.Start();
-            std::map<WalkMoment, int> moments;
+            // The request layer's own message, counted as it shows: the play may show other messages, or fewer of
+            // them, on the road that the failure takes.
+            int dialogs = 0;
             const WalkProgress progress =
                 WalkTheStory(app, options.seed,
                              {.trace = std::getenv("QUILLORA_SOAK_TRACE") != nullptr,
-                              .onMoment = [&](WalkMoment m, const WalkProgress&) { ++moments[m]; }});
-            const int dialogs = CountMessages(moments) - cleanMessages;
+                              .onMoment = [&](WalkMoment m, const WalkProgress&) {
+                                  dialogs += m == WalkMoment::Message && ShowsARequestError(app) ? 1 : 0;
+                              }});
             fmt::print("{:48} {} {}\n", name, dialogs > 0 ? "a dialog," : "no dialog,",
                        progress.reachedEnd ? "played to the end" : "stopped short");
             std::fflush(stdout);
