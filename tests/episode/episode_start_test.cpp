@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "content/storage/file_util.h"
 #include "episode/dialogs/chapter_dialogs.h"
 #include "episode/dialogs/game_end_dialog.h"
 #include "episode/signed_in_play.h"
@@ -132,6 +133,31 @@ TEST_F(EpisodeStart, ACorruptCachedManifestIsDeletedAndFetchedAgainOnTheRetry) {
     EXPECT_EQ(host->messages.front().first, "PROLOGUE_END_MESSAGE");
     EXPECT_EQ(Count("manifest.xml"), 1);
     EXPECT_EQ(Count("020002"), 0) << "the chapter's files were all still there";
+}
+
+TEST_F(EpisodeStart, AStoredFileCutShortIsRemovedWhenTheChapterFailsAndFetchedAgainOnTheRetry) {
+    Play(PROLOGUE);
+    const std::string package = master->GetDramaMasterData(DRAMA)->PackageName;
+    // A scene that no longer parses, and a script that still does but has lost its lines.
+    for (const char* asset : {"scenes/main.xml", "scripts/prologue.txt"}) {
+        SCOPED_TRACE(asset);
+        const std::string hash = content::FileUtil::CalcMd5(folder / "drama/assets" / asset);
+        const Path stored = *SaveFiles::ToDramaAssetPath(hash, package);
+        ASSERT_TRUE(std::filesystem::exists(stored));
+        std::filesystem::resize_file(stored, 0);
+        server->ClearRequests();
+
+        EXPECT_EQ(Play(PROLOGUE), "DOWNLOAD_FAILED_MESSAGE");
+        EXPECT_FALSE(std::filesystem::exists(stored));
+        log.TakeErrors();
+        const Action retry = host->messages.front().second;
+        host->messages.clear();
+        retry();
+        ASSERT_TRUE(RunUntil([&] { return !host->messages.empty(); }));
+        EXPECT_EQ(host->messages.front().first, "PROLOGUE_END_MESSAGE");
+        EXPECT_EQ(content::FileUtil::CalcMd5(stored), hash);
+        EXPECT_EQ(Count("020002"), 1) << "only the cut file is asked for";
+    }
 }
 
 TEST_F(EpisodeStart, TheSeasonPickersManifestIsDeletedWhenItDoesNotReadAndFetchedOnTheNextTry) {

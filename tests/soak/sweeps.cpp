@@ -128,6 +128,16 @@ int CountMessages(std::map<WalkMoment, int>& moments) {
     return moments[WalkMoment::Message];
 }
 
+/// What the start of the app refused with, or nothing when it started.
+std::string RefusalOf(AppDriver& app) {
+    try {
+        app.Start();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
 /// Whether the message that shows is one of the request layer's own: a failed connection, upkeep or an update.
 bool ShowsARequestError(const AppDriver& app) {
     const std::optional<std::string> message = app.TextOf("message");
@@ -308,6 +318,16 @@ Outcome RunTruncations(const SweepOptions& options) {
             LogCounter log;
             AppDriver app(copy);
             app.Server();
+            if (file.filename() == "credentials.json") {
+                // The account is the player's: a damaged account file stops the start with a message that says what
+                // to do, and is left as it is.
+                const std::string refusal = RefusalOf(app);
+                fmt::print("{:72} {}\n", name, refusal.empty() ? "started on another account" : "refused to start");
+                if (refusal.find("the account file cannot be read") == std::string::npos) {
+                    outcome.failures.push_back(name + ": the start was not refused: " + refusal);
+                }
+                continue;
+            }
             app.Start();
             std::map<WalkMoment, int> moments;
             const WalkProgress progress =

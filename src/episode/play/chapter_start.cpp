@@ -9,6 +9,7 @@
 #include "commerce/ads/ad_manager.h"
 #include "content/download/download_manager.h"
 #include "content/resources/resources_provider.h"
+#include "content/storage/file_util.h"
 #include "data/analytics/analytics_data.h"
 #include "data/analytics/analytics_helper.h"
 #include "data/master/master_data_manager.h"
@@ -23,6 +24,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 #include "ui/hosts/global_scene_manager.h"
 
 namespace quillora::episode {
@@ -45,6 +47,25 @@ Handle<gameui::LoadingUI> StoryLoading() {
     return story ? story->Loading : Handle<gameui::LoadingUI>();
 }
 
+/// Whether the stored copy of the asset no longer has its hash, as a file cut short or spoilt does. Such a copy is
+/// removed, so that the next try fetches it again instead of failing alike.
+bool DropIfDamaged(const AssetManifest& asset, const std::string& package) {
+    const std::optional<Path> stored = SaveFiles::ToDramaAssetPath(AssetPlan::StoredName(asset), package);
+    std::error_code ignored;
+    if (!stored || !std::filesystem::is_regular_file(*stored, ignored)) {
+        return false;
+    }
+    bool damaged = false;
+    CatchAndLog([&] {
+        damaged = ToLower(content::FileUtil::CalcMd5(*stored)) != ToLower(asset.Hash);
+        if (damaged) {
+            Log::Warning("{}: the stored copy is damaged, and is fetched again", asset.Path);
+            std::filesystem::remove(*stored, ignored);
+        }
+    });
+    return damaged;
+}
+
 Task<bool> Await(std::function<void(std::function<void()>, std::function<void()>)> send) {
     auto outcome = std::make_shared<Outcome>();
     send([outcome] { *outcome = {true, true}; }, [outcome] { *outcome = {true, false}; });
@@ -60,7 +81,12 @@ Routine GameManager::DownloadAssetAndStart() {
     if (ok || !IsSamePlay(play)) {
         co_return;
     }
-    // Both buttons try the whole start again; each try fetches only what is still missing.
+    // Both buttons try the whole start again; each try fetches only what is still missing or damaged.
+    if (const ChapterManifest* chapter = m_manifest ? GetChapterManifest() : nullptr) {
+        for (const AssetManifest& asset : chapter->Assets) {
+            DropIfDamaged(asset, m_manifest->PackageName);
+        }
+    }
     const Handle<GameManager> self(*this);
     const auto retry = [self, play] {
         if (self && self->IsSamePlay(play)) {
@@ -330,6 +356,10 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
 }
 
 Task<bool> GameManager::StartGameV1(AssetManifest asset) {
+    // A script cut short may still parse, and play a chapter that ends at once.
+    if (m_manifest && DropIfDamaged(asset, m_manifest->PackageName)) {
+        co_return false;
+    }
     std::optional<std::string> text;
     try {
         text = content::ResourcesProvider::LoadText(asset.Path);
