@@ -232,8 +232,7 @@ private:
             return ClickDialog("BtnOnMenu");
         }
         if (SignInWaitsForATap()) {
-            const Window& window = Shared<Window>();
-            m_app.ClickAt(Vec2(window.Width(), window.Height()) * 0.5f);
+            m_app.ClickAt(m_app.WindowSize() * 0.5f);
             return true;
         }
         return TapTheStory();

@@ -4,25 +4,18 @@
 #include <unordered_set>
 
 #include "content/resources/game_res_provider.h"
+#include "content/storage/file_util.h"
 
 namespace quillora::episode::AssetPlan {
-namespace {
-
-std::string Extension(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    return dot == std::string::npos ? std::string() : path.substr(dot);
-}
-
-}  // namespace
 
 bool IsVideo(const AssetManifest& asset) {
-    const std::string extension = Extension(asset.Path);
+    const std::string extension = content::FileUtil::GetExtension(asset.Path);
     return std::ranges::find(content::GameResProvider::movFormats, extension) !=
            content::GameResProvider::movFormats.end();
 }
 
 std::string StoredName(const AssetManifest& asset) {
-    return IsVideo(asset) ? asset.Hash + "$" + Extension(asset.Path) : asset.Hash;
+    return IsVideo(asset) ? asset.Hash + "$" + content::FileUtil::GetExtension(asset.Path) : asset.Hash;
 }
 
 std::vector<AssetManifest> LaterChapterAssets(const EpisodeManifest& episode, const ChapterManifest& current) {
