@@ -8,6 +8,7 @@
 #include "episode/dialogs/survey_dialog.h"
 #include "episode/signed_in_play.h"
 #include "foundation/extensions/objects.h"
+#include "foundation/time_util.h"
 #include "platform/core/clock.h"
 #include "platform/core/text.h"
 #include "platform/device/link_opener.h"
@@ -290,25 +291,30 @@ using ReviewPrompt = EpisodeDialogs;
 
 TEST_F(ReviewPrompt, IsDueSevenDaysAfterItWasLastShownAndFiveStarsKeepItAwayForSixtyThreeDays) {
     Serve();
+    // The frames that show a prompt move the clock on by a fraction of a second, which may cross a whole
+    // second; set the clock by the stored moment instead, so the boundaries below are exact.
+    const auto sinceShown = [&](double seconds) {
+        Clock::AdvanceUtc(user->UserLocal().LastPopupReviewAt + seconds - TimeUtil::SecondsSinceEpoch());
+    };
     EXPECT_TRUE(ModalReview::IsOpenPopup()) << "never shown";
     // Only showing it restarts the wait, whatever is done with it.
     Open<ModalReview>(ui::ModalName::MODAL_REVIEW())->OnCancel();
     EXPECT_FALSE(ModalReview::IsOpenPopup());
-    Clock::AdvanceUtc(ModalReview::interval);
+    sinceShown(ModalReview::interval);
     EXPECT_FALSE(ModalReview::IsOpenPopup()) << "exactly seven days";
-    Clock::AdvanceUtc(1.0);
+    sinceShown(ModalReview::interval + 1.0);
     EXPECT_TRUE(ModalReview::IsOpenPopup());
 
     const Handle<ModalReview> review = Open<ModalReview>(ui::ModalName::MODAL_REVIEW());
     review->stars[4]->onClick.Emit();
     review->OnSubmit();
     EXPECT_TRUE(user->UserLocal().IsReviewed);
-    Clock::AdvanceUtc(ModalReview::interval + 1.0);
+    sinceShown(ModalReview::interval + 1.0);
     EXPECT_FALSE(ModalReview::IsOpenPopup()) << "rated with five stars";
-    Clock::AdvanceUtc(ModalReview::resetInterval - ModalReview::interval - 1.0);
+    sinceShown(ModalReview::resetInterval);
     EXPECT_FALSE(ModalReview::IsOpenPopup());
     EXPECT_TRUE(user->UserLocal().IsReviewed);
-    Clock::AdvanceUtc(1.0);
+    sinceShown(ModalReview::resetInterval + 1.0);
     EXPECT_TRUE(ModalReview::IsOpenPopup());
     EXPECT_FALSE(user->UserLocal().IsReviewed) << "the rating is forgotten";
 }

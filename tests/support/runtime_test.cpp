@@ -1,5 +1,6 @@
 #include "support/runtime_test.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -45,6 +46,8 @@ RuntimeOptions TestOptions(const Path& root) {
     // first run on a new machine goes like any other and a test's threads are its own. Values from outside are kept.
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // The clock starts today at a whole second, so that times kept in whole seconds fall alike on every run.
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return {
         .resourceFolders = {root / "resources", Fixture("resources"), ProgramFolder() / "resources"},
         .dataFolder = root / "data",
@@ -54,6 +57,7 @@ RuntimeOptions TestOptions(const Path& root) {
         .windowWidth = 720,
         .windowHeight = 1280,
         .fixedStep = FRAME_SECONDS,
+        .startTime = std::floor(now),
         .randomSeed = 1,
     };
 }
