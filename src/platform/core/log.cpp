@@ -34,7 +34,10 @@ LogState& State() {
     return state;
 }
 
-thread_local bool t_inHook = false;
+// Aligned to eight bytes: the linker puts a thread-local block aligned to one byte just before the writable segment
+// it belongs to, and where that segment starts a page, the program cannot start ("cannot apply additional memory
+// protection after relocation"). Aligned, the block lies at the segment's start.
+alignas(8) thread_local bool t_inHook = false;
 
 spdlog::level::level_enum LevelOf(LogKind kind) {
     constexpr spdlog::level::level_enum LEVELS[] = {spdlog::level::debug, spdlog::level::info, spdlog::level::warn,

@@ -1,5 +1,9 @@
 #include "platform/core/runtime.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 
@@ -7,6 +11,18 @@ namespace quillora::inline platform {
 namespace {
 
 Runtime* g_current = nullptr;
+
+/// Crosses threads, so it is not the runtime's own: a reply may arrive while the app ends.
+struct FrameRequests {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    bool requested = false;
+};
+
+FrameRequests& Requests() {
+    static FrameRequests requests;
+    return requests;
+}
 
 }  // namespace
 
@@ -37,6 +53,28 @@ Runtime& Runtime::Current() {
         throw Error("the app is not running");
     }
     return *g_current;
+}
+
+void Runtime::RequestFrame() {
+    FrameRequests& requests = Requests();
+    {
+        const std::scoped_lock lock(requests.mutex);
+        requests.requested = true;
+    }
+    requests.arrived.notify_one();
+}
+
+bool Runtime::SleepUntilFrame(std::chrono::steady_clock::time_point due,
+                              std::chrono::steady_clock::time_point earliest) {
+    FrameRequests& requests = Requests();
+    std::unique_lock lock(requests.mutex);
+    const bool asked = requests.arrived.wait_until(lock, due, [&] { return requests.requested; });
+    requests.requested = false;
+    lock.unlock();
+    if (asked) {
+        std::this_thread::sleep_until(std::min(earliest, due));
+    }
+    return asked;
 }
 
 bool Runtime::Exists() {

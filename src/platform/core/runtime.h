@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +70,13 @@ public:
     /// Sends the app to the background or brings it back; `onPause` hears of each change.
     void SetPaused(bool paused);
     bool IsPaused() const { return m_paused; }
+
+    /// From any thread: something that the app waits for has arrived (a reply, a resolved result), so the next frame
+    /// need not wait for its turn. The main loop still keeps a short gap between frames.
+    static void RequestFrame();
+    /// Sleeps until `due`, or until a frame is requested and `earliest` has come. True when it was asked for.
+    static bool SleepUntilFrame(std::chrono::steady_clock::time_point due,
+                                std::chrono::steady_clock::time_point earliest);
 
     /// Asks the main loop to end.
     void Quit() { m_quitRequested = true; }

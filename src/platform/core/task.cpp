@@ -34,6 +34,11 @@ Wait NextFrame() {
     return {[frame = Clock::FrameCount()] { return Clock::FrameCount() > frame; }};
 }
 
+Wait SoonestFrame() {
+    Runtime::RequestFrame();
+    return NextFrame();
+}
+
 Wait EndOfFrame() {
     return {nullptr, Phase::EndOfFrame, "end of frame"};
 }

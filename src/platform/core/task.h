@@ -33,6 +33,8 @@ struct Wait {
 };
 
 Wait NextFrame();
+/// The next frame, asked to come as soon as the main loop allows: for a step that only waits its turn.
+Wait SoonestFrame();
 /// After this frame has been drawn.
 Wait EndOfFrame();
 Wait Seconds(double seconds);
@@ -169,14 +171,17 @@ private:
 template <class T = std::monostate>
 class Completion {
 public:
+    /// The routine that awaits it goes on in the next frame, which then comes as soon as it may.
     void Resolve(T value = {}) const {
         if (!IsDone()) {
             m_state->value = std::move(value);
+            Runtime::RequestFrame();
         }
     }
     void Reject(std::exception_ptr error) const {
         if (!IsDone()) {
             m_state->error = std::move(error);
+            Runtime::RequestFrame();
         }
     }
     bool IsDone() const { return m_state->value || m_state->error; }

@@ -1,7 +1,6 @@
 #include "platform/device/main_loop.h"
 
 #include <chrono>
-#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/device/window.h"
@@ -13,6 +12,7 @@ void RunMainLoop() {
     using namespace std::chrono;
     constexpr auto FRAME = microseconds(16'667);
     constexpr auto MINIMIZED_FRAME = milliseconds(100);
+    constexpr auto SHORTEST_FRAME = milliseconds(5);
 
     Runtime& runtime = Runtime::Current();
     const Window& window = Shared<Window>();
@@ -21,6 +21,7 @@ void RunMainLoop() {
     auto due = started;
     bool first = true;
     while (!runtime.QuitRequested()) {
+        const auto begun = steady_clock::now();
         runtime.Frame();
         if (first && render.FramesDrawn() > 0) {
             first = false;
@@ -28,8 +29,13 @@ void RunMainLoop() {
                       duration_cast<milliseconds>(steady_clock::now() - started).count());
         }
         // A late frame is not made up for with a burst of early ones.
-        due = std::max(due + (window.IsMinimized() ? MINIMIZED_FRAME : FRAME), steady_clock::now());
-        std::this_thread::sleep_until(due);
+        const bool minimized = window.IsMinimized();
+        due = std::max(due + (minimized ? MINIMIZED_FRAME : FRAME), steady_clock::now());
+        // A reply that a routine waits for brings the next frame forward, so that a chain of requests (signing in,
+        // starting a chapter) does not wait out a whole frame at each step. Hidden, the app keeps its slow pace.
+        if (Runtime::SleepUntilFrame(due, minimized ? due : begun + SHORTEST_FRAME)) {
+            due = steady_clock::now();
+        }
     }
 }
 

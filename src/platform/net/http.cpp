@@ -39,8 +39,11 @@ private:
     }
 
     void Publish(std::shared_ptr<HttpTransfer> transfer) {
-        const std::scoped_lock lock(m_mutex);
-        m_finished.push_back(std::move(transfer));
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_finished.push_back(std::move(transfer));
+        }
+        Runtime::RequestFrame();
     }
 
     void Run(const std::stop_token& stop) {

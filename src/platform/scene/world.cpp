@@ -52,8 +52,10 @@ bool World::LoadScene(const std::string& name) {
 
 RoutineHandle World::LoadSceneAsync(std::string name) {
     return Shared<Scheduler>().Start(*this, MakeRoutine([this, name = std::move(name)]() -> Routine {
-        co_await NextFrame();
+        co_await SoonestFrame();
         LoadScene(name);
+        // Whoever awaits the load hears of it in the next frame, which need not wait its turn either.
+        Runtime::RequestFrame();
     }));
 }
 

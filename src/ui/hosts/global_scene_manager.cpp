@@ -87,15 +87,16 @@ void GlobalSceneManager::AbandonLoad() {
     m_loadingScenes.clear();
 }
 
+// The frames that a switch waits for show nothing new, so each is asked to come as soon as it may.
 Routine GlobalSceneManager::LoadSceneRoutine(std::string name) {
-    co_await NextFrame();
+    co_await SoonestFrame();
     if (const std::string previous = std::exchange(m_loadedScene, name); !previous.empty()) {
         UnloadScene(previous);
     }
     m_load = Shared<World>().LoadSceneAsync(name);
     co_await m_load;
     Shared<World>().SetActiveScene(name);
-    co_await NextFrame();
+    co_await SoonestFrame();
 
     const std::vector<Action> actions = std::move(m_loadingScenes[name]);
     m_loadingScenes.erase(name);
