@@ -120,7 +120,19 @@ TEST_F(PortalTop, AnEpisodeBannerOpensItsPageAboveItsDramasAndBackShowsTheDrama)
 }
 
 TEST_F(PortalTop, TheFootersSettingsTabOpensTheSettingsMenuAndTheOthersChangeScreen) {
+    const auto marked = [] {
+        std::vector<std::string> tabs;
+        for (const char* tab : {"TabTop", "TabMyPage", "TabShop", "TabSetting"}) {
+            const Handle<Object> button = FindShownControl(tab);
+            const Handle<Object> mark = button ? button->FindByName("Current") : nullptr;
+            if (mark && mark->IsActiveSelf()) {
+                tabs.emplace_back(tab);
+            }
+        }
+        return tabs;
+    };
     OpenTop();
+    EXPECT_THAT(marked(), testing::ElementsAre("TabTop"));
     app.Click("TabSetting");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("TermsItem"); }));
     EXPECT_TRUE(app.IsShown("Carousel")) << "a dialog over the top screen, not another screen";
@@ -129,8 +141,11 @@ TEST_F(PortalTop, TheFootersSettingsTabOpensTheSettingsMenuAndTheOthersChangeScr
     app.Click("BtnClose");
     ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("TermsItem"); }));
     app.RunSeconds(0.3);
+    EXPECT_THAT(marked(), testing::ElementsAre("TabTop")) << "the settings are a dialog over the same screen";
     app.Click("TabMyPage");
     ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("Carousel"); }));
+    app.RunFrames();
+    EXPECT_THAT(marked(), testing::ElementsAre("TabMyPage"));
     app.Click("TabTop");
     EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("Carousel"); }));
 }
@@ -159,7 +174,7 @@ class PortalSearch : public PortalTop {
 protected:
     void OpenSearch() {
         OpenTop();
-        ui::UIManager::Instance()->ChangeScreen(ui::ScreenName::SEARCH_SCREEN);
+        app.Click("BtnSearch");
         EXPECT_TRUE(app.RunUntil([&] { return app.IsShown("Field"); }));
         app.RunSeconds(0.3);
         app.Click("Field");

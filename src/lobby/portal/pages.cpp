@@ -358,6 +358,27 @@ void DefaultFooter::SwitchContent(FOOTER_STATE state) {
     }
 }
 
+void DefaultFooter::OnUpdate() {
+    const Handle<ui::UIManager> lobby = ui::UIManager::Instance();
+    const std::string shown = lobby ? lobby->ActiveScreenName() : "";
+    if (shown == m_markedScreen) {
+        return;
+    }
+    m_markedScreen = shown;
+    static constexpr std::pair<const char*, const char*> TABS[] = {
+        {"TabTop", ui::ScreenName::TOP_SCREEN},
+        {"TabMyPage", ui::ScreenName::MYPAGE_SCREEN},
+        {"TabShop", ui::ScreenName::SHOP_SCREEN},
+        {"TabSetting", ui::ScreenName::SETTING_SCREEN},
+    };
+    for (const auto& [tab, screen] : TABS) {
+        const Handle<Object> button = Owner().Find(tab);
+        if (const Handle<Object> mark = button ? button->FindByName("Current") : nullptr) {
+            mark->SetActive(shown == screen);
+        }
+    }
+}
+
 void DefaultFooter::FooterAnim(bool isFull) {
     if (const Handle<Animator> animator = Owner().GetComponent<Animator>()) {
         animator->SetBool("footer_full", isFull);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "data/master/master_records.h"
@@ -156,6 +158,13 @@ public:
     void OnSwitchSetting();
     void SwitchContent(FOOTER_STATE state);
     void FooterAnim(bool isFull);
+
+protected:
+    /// The footer stays while the screens change under it, so it marks the tab of the screen on show as it changes.
+    void OnUpdate() override;
+
+private:
+    std::optional<std::string> m_markedScreen;
 };
 
 }  // namespace quillora::lobby

@@ -35,6 +35,8 @@ public:
     Handle<KSUIBase> FindScreen(const std::string& name) const;
     Handle<KSUIBase> FindWindow(const std::string& name) const;
     Handle<KSUIBase> GetActiveScreen() const;
+    /// The template of the screen that was last changed to.
+    const std::string& ActiveScreenName() const { return m_activeScreenName; }
     Handle<KSUIBase> GetActiveWindow() const;
     Handle<KSUIBase> GetActiveFooter() const;
 
