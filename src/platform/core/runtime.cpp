@@ -10,23 +10,19 @@
 namespace quillora::inline platform {
 namespace {
 
+// Set before any thread that asks for frames starts, and cleared after the systems have joined theirs.
 Runtime* g_current = nullptr;
 
-/// Crosses threads, so it is not the runtime's own: a reply may arrive while the app ends.
-struct FrameRequests {
+}  // namespace
+
+struct Runtime::FrameRequests {
     std::mutex mutex;
     std::condition_variable arrived;
     bool requested = false;
 };
 
-FrameRequests& Requests() {
-    static FrameRequests requests;
-    return requests;
-}
-
-}  // namespace
-
-Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options)
+    : m_options(std::move(options)), m_frameRequests(std::make_unique<FrameRequests>()) {
     if (g_current) {
         throw Error("the app is already running in this process");
     }
@@ -56,7 +52,10 @@ Runtime& Runtime::Current() {
 }
 
 void Runtime::RequestFrame() {
-    FrameRequests& requests = Requests();
+    if (!g_current) {
+        return;
+    }
+    FrameRequests& requests = *g_current->m_frameRequests;
     {
         const std::scoped_lock lock(requests.mutex);
         requests.requested = true;
@@ -66,7 +65,7 @@ void Runtime::RequestFrame() {
 
 bool Runtime::SleepUntilFrame(std::chrono::steady_clock::time_point due,
                               std::chrono::steady_clock::time_point earliest) {
-    FrameRequests& requests = Requests();
+    FrameRequests& requests = *m_frameRequests;
     std::unique_lock lock(requests.mutex);
     const bool asked = requests.arrived.wait_until(lock, due, [&] { return requests.requested; });
     requests.requested = false;

@@ -72,11 +72,10 @@ public:
     bool IsPaused() const { return m_paused; }
 
     /// From any thread: something that the app waits for has arrived (a reply, a resolved result), so the next frame
-    /// need not wait for its turn. The main loop still keeps a short gap between frames.
+    /// need not wait for its turn. The main loop still keeps a short gap between frames. Without an app, nothing.
     static void RequestFrame();
     /// Sleeps until `due`, or until a frame is requested and `earliest` has come. True when it was asked for.
-    static bool SleepUntilFrame(std::chrono::steady_clock::time_point due,
-                                std::chrono::steady_clock::time_point earliest);
+    bool SleepUntilFrame(std::chrono::steady_clock::time_point due, std::chrono::steady_clock::time_point earliest);
 
     /// Asks the main loop to end.
     void Quit() { m_quitRequested = true; }
@@ -107,7 +106,10 @@ private:
     void* FindShared(std::type_index type) const;
     void AddShared(std::type_index type, std::shared_ptr<void> value, System* system);
 
+    struct FrameRequests;
+
     RuntimeOptions m_options;
+    std::unique_ptr<FrameRequests> m_frameRequests;
     std::unordered_map<std::type_index, void*> m_sharedByType;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_shared;
     std::vector<System*> m_systems;

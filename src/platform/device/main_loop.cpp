@@ -33,7 +33,7 @@ void RunMainLoop() {
         due = std::max(due + (minimized ? MINIMIZED_FRAME : FRAME), steady_clock::now());
         // A reply that a routine waits for brings the next frame forward, so that a chain of requests (signing in,
         // starting a chapter) does not wait out a whole frame at each step. Hidden, the app keeps its slow pace.
-        if (Runtime::SleepUntilFrame(due, minimized ? due : begun + SHORTEST_FRAME)) {
+        if (runtime.SleepUntilFrame(due, minimized ? due : begun + SHORTEST_FRAME)) {
             due = steady_clock::now();
         }
     }

@@ -87,18 +87,19 @@ TEST_F(Tasks, AResultOrAReplyThatArrivesBringsTheNextFrameForward) {
     using std::chrono::steady_clock;
     const auto now = [] { return steady_clock::now(); };
     const auto late = [&] { return now() + std::chrono::seconds(30); };
+    Runtime& runtime = Runtime::Current();
     // Whatever the fixture's own frames asked for is taken first.
-    Runtime::SleepUntilFrame(now(), now());
-    EXPECT_FALSE(Runtime::SleepUntilFrame(now() + std::chrono::milliseconds(1), now())) << "nothing was asked for";
+    runtime.SleepUntilFrame(now(), now());
+    EXPECT_FALSE(runtime.SleepUntilFrame(now() + std::chrono::milliseconds(1), now())) << "nothing was asked for";
 
     Completion<int>().Resolve(1);
-    EXPECT_TRUE(Runtime::SleepUntilFrame(late(), now())) << "a result resolved before the sleep";
+    EXPECT_TRUE(runtime.SleepUntilFrame(late(), now())) << "a result resolved before the sleep";
     const std::jthread reply([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Runtime::RequestFrame();
     });
-    EXPECT_TRUE(Runtime::SleepUntilFrame(late(), now())) << "a request from another thread during the sleep";
-    EXPECT_FALSE(Runtime::SleepUntilFrame(now() + std::chrono::milliseconds(1), now())) << "each request ends one";
+    EXPECT_TRUE(runtime.SleepUntilFrame(late(), now())) << "a request from another thread during the sleep";
+    EXPECT_FALSE(runtime.SleepUntilFrame(now() + std::chrono::milliseconds(1), now())) << "each request ends one";
 }
 
 }  // namespace
