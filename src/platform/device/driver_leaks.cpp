@@ -1,12 +1,14 @@
-// Tells the leak checker what belongs to the graphics driver and the font catalogue and not to this program.
+// Tells the leak checker what belongs to the graphics driver, the font catalogue and the desktop's message bus, and not
+// to this program.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 
 // NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming)
 
-// The catalogue refers to its memory by offsets, which the checker cannot follow.
+// The catalogue refers to its memory by offsets, which the checker cannot follow. Where a display is set, the video
+// system also talks to the desktop's message bus, and the bus library drops one of its read buffers.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libEGL_mesa.so\nleak:_dri.so\n";
+    return "leak:libfontconfig.so\nleak:libEGL_mesa.so\nleak:_dri.so\nleak:libdbus-1.so\n";
 }
 
 extern "C" const char* __lsan_default_options() {
