@@ -103,10 +103,8 @@ void KeepNumbersWithTheirCounters(PangoAttrList* list, std::string_view text) {
     }
 }
 
-/// Whether a line break may come before a character of the line other than its first.
-bool BreaksInside(const PangoLayoutLine& line, const char* text, const PangoLogAttr* attributes) {
-    const long first = g_utf8_pointer_to_offset(text, text + line.start_index);
-    const long end = g_utf8_pointer_to_offset(text, text + line.start_index + line.length);
+/// Whether a line break may come before one of the characters from `first` + 1 up to `end`.
+bool BreaksWithin(long first, long end, const PangoLogAttr* attributes) {
     for (long character = first + 1; character < end; ++character) {
         if (attributes[character].is_line_break != 0) {
             return true;
@@ -124,25 +122,30 @@ void TakeInOrphans(PangoLayout* layout, PangoAttrList* attributes) {
     const PangoLogAttr* breaks = pango_layout_get_log_attrs_readonly(layout, &count);
     const Owned<PangoAttrList> kept(pango_attr_list_copy(attributes), pango_attr_list_unref);
     bool changed = false;
-    const PangoLayoutLine* previous = nullptr;
+    // The lines come in order, so each character offset is counted on from the line before.
+    long lineStart = 0;
+    std::optional<long> previousStart;
     for (GSList* item = pango_layout_get_lines_readonly(layout); item != nullptr; item = item->next) {
         const auto* line = static_cast<const PangoLayoutLine*>(item->data);
+        const char* start = text + line->start_index;
+        const long lineEnd = lineStart + g_utf8_pointer_to_offset(start, start + line->length);
         const auto* next = item->next != nullptr ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
         const bool endsParagraph = next == nullptr || next->is_paragraph_start != 0;
         // Only between words that spaces part: Japanese has rules of its own for the ends of lines.
-        const long first = g_utf8_pointer_to_offset(text, text + line->start_index);
-        if (endsParagraph && line->is_paragraph_start == 0 && line->length > 0 && previous != nullptr && first > 0 &&
-            breaks[first - 1].is_white != 0 && !BreaksInside(*line, text, breaks) &&
-            BreaksInside(*previous, text, breaks)) {
+        if (endsParagraph && line->is_paragraph_start == 0 && line->length > 0 && previousStart && lineStart > 0 &&
+            breaks[lineStart - 1].is_white != 0 && !BreaksWithin(lineStart, lineEnd, breaks) &&
+            BreaksWithin(*previousStart, lineStart, breaks)) {
             // Breaks are kept out from between the last character of the line before and the first of this one.
-            const char* start = text + line->start_index;
             PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
             keep->start_index = static_cast<guint>(g_utf8_prev_char(start) - text);
             keep->end_index = static_cast<guint>(g_utf8_next_char(start) - text);
             pango_attr_list_insert(kept.get(), keep);
             changed = true;
         }
-        previous = line;
+        previousStart = lineStart;
+        // What lies between this line and the next (a paragraph's line break) counts as well.
+        lineStart = next != nullptr ? lineEnd + g_utf8_pointer_to_offset(start + line->length, text + next->start_index)
+                                    : lineEnd;
     }
     if (changed) {
         pango_layout_set_attributes(layout, kept.get());
