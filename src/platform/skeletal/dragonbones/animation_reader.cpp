@@ -124,7 +124,7 @@ Animation ArmatureReader::ReadAnimation(const Json& json) const {
 
 BoneChannel ArmatureReader::ReadBoneChannel(const Json& json) const {
     BoneChannel channel;
-    channel.bone = Bone(json.GetString("name"));
+    channel.bone = Bone(json.GetString("name"), json);
     channel.timeOffset = json.GetFloat("offset");
     if (const float scale = json.GetFloat("scale"); scale > 0.0f) {
         channel.timeScale = scale;

@@ -118,7 +118,7 @@ void ArmatureReader::ReadBones(const Json& json) {
                        ReadFlag(entry, "inheritScale", true), ReadFlag(entry, "inheritReflection", true)}};
         written.push_back(bone.setup.Matrix());
         if (const std::string parent = entry.GetString("parent"); !parent.empty()) {
-            bone.parent = Bone(parent);
+            bone.parent = Bone(parent, entry);
             if (inArmatureSpace) {
                 bone.setup = BonePose::FromMatrix(written[bone.parent].Inverse() * written.back());
             }
@@ -129,7 +129,7 @@ void ArmatureReader::ReadBones(const Json& json) {
 
 void ArmatureReader::ReadSlot(const Json& json) {
     m_data.slots.push_back({.name = json.GetString("name"),
-                            .bone = Bone(json.GetString("parent")),
+                            .bone = Bone(json.GetString("parent"), json),
                             .displayIndex = json.GetInt32("displayIndex"),
                             .tint = ReadTint(json, "color"),
                             .blend = ReadBlend(json, "blendMode")});
@@ -137,8 +137,8 @@ void ArmatureReader::ReadSlot(const Json& json) {
 
 IkConstraint ArmatureReader::ReadIk(const Json& json) const {
     IkConstraint constraint{.name = json.GetString("name"),
-                            .bone = Bone(json.GetString("bone")),
-                            .target = Bone(json.GetString("target")),
+                            .bone = Bone(json.GetString("bone"), json),
+                            .target = Bone(json.GetString("target"), json),
                             .setup = ReadIkSettings(json)};
     if (const int parent = m_data.bones[constraint.bone].parent; json.GetInt32("chain") > 0 && parent != NO_INDEX) {
         constraint.child = std::exchange(constraint.bone, parent);

@@ -62,7 +62,7 @@ void SkeletonReader::ReadBoneTimelines(const Json& json, Animation& animation) c
     const auto readOffset = [](const Json& key) { return ReadPair(key, "x", "y"); };
     const auto readFactor = [](const Json& key) { return ReadPair(key, "x", "y", 1.0f); };
     for (const auto& [name, timelines] : MembersOf(json, "bones")) {
-        const int bone = Bone(name);
+        const int bone = Bone(name, timelines);
         // Each angle is kept within half a turn of the one before, so that blending them takes the shorter way.
         const auto readAngle = [angle = 0.0f](const Json& key) mutable {
             return angle += WrapDegrees(key.GetFloat("angle") - angle);
@@ -76,7 +76,7 @@ void SkeletonReader::ReadBoneTimelines(const Json& json, Animation& animation) c
 
 void SkeletonReader::ReadSlotTimelines(const Json& json, Animation& animation) {
     for (const auto& [name, timelines] : MembersOf(json, "slots")) {
-        const int slot = Slot(name);
+        const int slot = Slot(name, timelines);
         AddChannel(animation.placeholders, slot, timelines.GetArray("attachment"), animation,
                    [&](const Json& key) { return Placeholder(slot, key.GetString("name")); });
         AddChannel(animation.colors, slot, timelines.GetArray("color"), animation,
@@ -111,7 +111,7 @@ void SkeletonReader::ReadConstraintTimelines(const Json& json, Animation& animat
 void SkeletonReader::ReadDeformTimelines(const Json& json, Animation& animation) const {
     for (const auto& [skin, slots] : MembersOf(json, "deform")) {
         for (const auto& [slotName, attachments] : slots.AsMap()) {
-            const int slot = Slot(slotName);
+            const int slot = Slot(slotName, attachments);
             for (const auto& [name, keys] : attachments.AsMap()) {
                 const int attachment = AttachmentIn(skin, slot, name);
                 const size_t pointCount = m_data.attachments[attachment].shape.points.size();
@@ -125,7 +125,7 @@ void SkeletonReader::ReadDeformTimelines(const Json& json, Animation& animation)
 DrawOrder SkeletonReader::ReadDrawOrder(const Json& key) const {
     std::vector<std::pair<int, int>> moves;
     for (const Json& move : key.GetArray("offsets")) {
-        moves.emplace_back(Slot(move.GetString("slot")), move.GetInt32("offset"));
+        moves.emplace_back(Slot(move.GetString("slot"), move), move.GetInt32("offset"));
     }
     return MoveSlots(static_cast<int>(m_data.slots.size()), moves);
 }

@@ -48,8 +48,9 @@ private:
     void ReadDeformTimelines(const Json& json, Animation& animation) const;
     DrawOrder ReadDrawOrder(const Json& key) const;
 
-    int Bone(std::string_view name) const { return RequireNamed(m_data.bones, name, "bone"); }
-    int Slot(std::string_view name) const { return RequireNamed(m_data.slots, name, "slot"); }
+    /// The bone or slot called `name`, which `where` gave.
+    int Bone(std::string_view name, const Json& where) const { return ReadNamed(m_data.bones, name, "bone", where); }
+    int Slot(std::string_view name, const Json& where) const { return ReadNamed(m_data.slots, name, "slot", where); }
     std::vector<int> Bones(const Json& json) const;
     /// The constraint's place in the sequence of all constraints.
     int Constraint(ConstraintStep::Kind kind, std::string_view name) const;
