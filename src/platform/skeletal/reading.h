@@ -26,6 +26,18 @@ auto ReadJsonFile(std::string_view fileName, std::string_view text, Read&& read)
     }
 }
 
+/// Runs `read`. An Error from it that does not say where it arose is raised again as one about `where`.
+template <class Read>
+auto ReadAt(const Json& where, Read&& read) {
+    try {
+        return std::forward<Read>(read)();
+    } catch (const ValueError&) {
+        throw;
+    } catch (const Error& error) {
+        throw ValueError(&where, error.what());
+    }
+}
+
 /// The index of the item called `name` among `items`, which are called `what`. An error points at `where`, the value
 /// that gave the name.
 template <typename Items>

@@ -229,7 +229,8 @@ TEST(DragonBones, RefusesOtherVersionsAndBrokenData) {
     EXPECT_THAT(ErrorOf([] { Load(ONE_SLOT, "4.0"); }), HasSubstr("\"4.0\""));
     const std::pair<const char*, const char*> cases[] = {
         {R"({"type": "armature", "name": "main"})", "without end"},
-        {R"({"type": "mesh", "name": "small", "vertices": [0,0], "uvs": []})", "uvs"},
+        {R"({"type": "mesh", "name": "small", "vertices": [0,0], "uvs": []})",
+         "main_ske.json, at armature[0].skin[0].slot[0].display[0]: the mesh \"small\" has 1 vertices but 0 uvs"},
         {R"({"type": "mesh", "name": "small", "share": "small"})", "to share"},
         {R"({"type": "mesh", "name": "small", "vertices": [0,0], "uvs": [0,0], "weights": [1,0,1], "slotPose": [1,0,0,1,0,0], "bonePose": []})",
          "not bound"},

@@ -241,7 +241,8 @@ TEST(Spine, RefusesOtherVersionsAndBrokenData) {
         {R"("skins": {"default": {"s": {"box": {"type": "mesh", "uvs": [0,0], "vertices": [0,0], "triangles": [0,0,7]}}}})",
          "main.json, at skins.default.s.box.triangles[2]: there is no vertex 7"},
         {R"("skins": {"default": {"s": {"box": {"type": "mesh", "uvs": [0,0], "vertices": [1, 9,0,0,1]}}}})", "bone 9"},
-        {R"("animations": {"a": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 3}]}]}})", "draw order"},
+        {R"("animations": {"a": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 3}]}]}})",
+         "main.json, at animations.a.drawOrder[0]: a draw order cannot move"},
         {R"("animations": {"a": {"bones": {"ghost": {}}}})",
          "main.json, at animations.a.bones.ghost: there is no bone \"ghost\""},
     };

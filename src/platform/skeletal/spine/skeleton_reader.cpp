@@ -177,7 +177,7 @@ void SkeletonReader::ReadSkin(const std::string& name, const Json::Members& slot
     Skin skin{.name = name, .bones = Bones(lists)};
     for (const auto& [list, kind] : CONSTRAINT_LISTS) {
         for (const Json& constraint : lists.GetArray(list)) {
-            skin.constraints.push_back(Constraint(kind, constraint.AsString()));
+            skin.constraints.push_back(Constraint(kind, constraint.AsString(), constraint));
         }
     }
     for (const auto& [slotName, attachments] : slots) {
@@ -205,7 +205,7 @@ Attachment SkeletonReader::ReadAttachment(int index) const {
     } else if (type == "mesh") {
         ReadMesh(source, json, attachment);
     } else if (type == "linkedmesh") {
-        const int parent = AttachmentIn(json.GetString("skin", "default"), source.slot, json.GetString("parent"));
+        const int parent = AttachmentIn(json.GetString("skin", "default"), source.slot, json.GetString("parent"), json);
         ReadMesh(source, *m_sources[parent].json, attachment);
         attachment.deformSource = ReadFlag(json, "deform", true) ? parent : index;
     } else if (json.Has("vertexCount")) {
@@ -278,11 +278,11 @@ std::vector<int> SkeletonReader::Bones(const Json& json) const {
     return bones;
 }
 
-int SkeletonReader::Constraint(ConstraintStep::Kind kind, std::string_view name) const {
+int SkeletonReader::Constraint(ConstraintStep::Kind kind, std::string_view name, const Json& where) const {
     const auto found = std::ranges::find_if(
         m_data.constraints, [&](const ConstraintStep& step) { return step.kind == kind && step.name == name; });
     if (found == m_data.constraints.end()) {
-        throw Error("there is no constraint \"{}\"", name);
+        throw ValueError(&where, fmt::format("there is no constraint \"{}\"", name));
     }
     return static_cast<int>(found - m_data.constraints.begin());
 }
@@ -294,12 +294,12 @@ int SkeletonReader::Placeholder(int slot, const std::string& key) {
     return m_placeholders.try_emplace({slot, key}, static_cast<int>(m_placeholders.size())).first->second;
 }
 
-int SkeletonReader::AttachmentIn(std::string_view skin, int slot, const std::string& key) const {
-    const Skin& holder = m_data.skins[RequireNamed(m_data.skins, skin, "skin")];
+int SkeletonReader::AttachmentIn(std::string_view skin, int slot, const std::string& key, const Json& where) const {
+    const Skin& holder = m_data.skins[ReadNamed(m_data.skins, skin, "skin", where)];
     const int* placeholder = FindValue(m_placeholders, {slot, key});
     const int* attachment = placeholder == nullptr ? nullptr : FindValue(holder.attachments, *placeholder);
     if (attachment == nullptr) {
-        throw Error("the skin \"{}\" has no attachment \"{}\"", skin, key);
+        throw ValueError(&where, fmt::format("the skin \"{}\" has no attachment \"{}\"", skin, key));
     }
     return *attachment;
 }
