@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzz::App();
     const auto [atlasText, documentText] = fuzz::SplitAtNul(fuzz::InputText(data, size));
     fuzz::Reads([&] {
-        const skeletal::Atlas atlas = ReadAtlas(atlasText);
-        (void)ReadDocument(documentText, atlas);
+        const skeletal::Atlas atlas = ReadAtlas(atlasText, "fuzz_tex.json");
+        (void)ReadDocument(documentText, atlas, "fuzz_ske.json");
     });
     return 0;
 }

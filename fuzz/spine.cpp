@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzz::App();
     const auto [atlasText, skeletonText] = fuzz::SplitAtNul(fuzz::InputText(data, size));
     fuzz::Reads([&] {
-        const skeletal::Atlas atlas = ReadAtlas(atlasText);
-        (void)ReadSkeleton(skeletonText, atlas);
+        const skeletal::Atlas atlas = ReadAtlas(atlasText, "fuzz.atlas");
+        (void)ReadSkeleton(skeletonText, atlas, "fuzz.json");
     });
     return 0;
 }

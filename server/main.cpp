@@ -47,13 +47,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(commandLine, argc, argv);
 
     try {
-        std::vector<Path> settingsFiles{ProgramFolder() / "resources" / "settings.json"};
-        if (!settingsFile.empty()) {
-            settingsFiles.emplace_back(settingsFile);
-        }
+        const Settings settings({ProgramFolder() / "resources" / "settings.json"},
+                                settingsFile.empty() ? std::nullopt : std::optional<Path>(settingsFile));
         ServeUntilStopped({.dramaFolder = drama,
                            .dataFolder = dataFolder,
-                           .clientSecret = Settings(settingsFiles).GetString("client_secret"),
+                           .clientSecret = settings.GetString("client_secret"),
                            .port = port});
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {

@@ -78,9 +78,10 @@ void OpenRecommendUrl() {
     // Each key named whole in its own lookup, so that the check of the drama's texts sees both.
     const std::string catalogue = IsForMaleAudience() ? data::MasterDataManager::I18N("APP_LIST_MALE_URL")
                                                       : data::MasterDataManager::I18N("APP_LIST_FEMALE_URL");
-    // The catalogue's address already holds a "?".
-    Open(fmt::format("{}&appname={}&userid={}&lang={}", catalogue, UrlEncode(GetPakcageName()), UrlEncode(identifier),
-                     data::MasterDataManager::UserLanguageId()));
+    // The catalogue's address may carry fields of its own, a language among them: the player's language wins.
+    Open(WithQueryFields(catalogue, {{"appname", GetPakcageName()},
+                                     {"userid", identifier},
+                                     {"lang", std::to_string(data::MasterDataManager::UserLanguageId())}}));
 }
 
 RoutineHandle OpenAppOrUrl(std::string appUrl, Action onFail) {

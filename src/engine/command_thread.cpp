@@ -45,13 +45,14 @@ void CommandThread::UnregisterResponder(StageModule& responder) {
                   [&](const Handle<StageModule>& entry) { return !entry || entry.Get() == &responder; });
 }
 
-void CommandThread::Init(Handle<CommandEngine> engine, std::string_view text, int commandId) {
+void CommandThread::Init(Handle<CommandEngine> engine, std::string_view text, int commandId,
+                         std::string_view scriptName) {
     m_commandId = commandId;
     m_engine = std::move(engine);
     m_autoMode = AutoMode::AUTO_DISABLED;
     m_status = Status::INITIALIZING;
     m_isPaused = false;
-    ParseOptions options;
+    ParseOptions options{.fileName = std::string(scriptName)};
     if (m_engine && m_engine->Play()) {
         options.remotePlay = m_engine->Play()->IsRemotePlay();
     }

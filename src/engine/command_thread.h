@@ -23,8 +23,8 @@ public:
 
     static constexpr float AUTO_DEBUG_INTERVAL = 0.02f;
 
-    /// Parses the script; the status is INITIALIZING.
-    void Init(Handle<CommandEngine> engine, std::string_view text, int commandId);
+    /// Parses the script, which warnings call `scriptName`; the status is INITIALIZING.
+    void Init(Handle<CommandEngine> engine, std::string_view text, int commandId, std::string_view scriptName = {});
     /// Plays from command 1, fast-forwarding up to `commandId`. It stops at the first application until Run.
     void Load(int commandId);
     /// The same, but it stops for good once `commandId` has run and the state has been shown.

@@ -153,8 +153,8 @@ public:
     /// a cached file that does not read is deleted first, so that the next try fetches it again.
     Task<QuilloraManifest> GetManifest();
     /// Creates the chapter's thread over the script, rebuilds the scene up to the saved command and starts the fade.
-    /// False when there is no engine object to hold the thread.
-    bool StartGameV1(const std::string& text, const std::string& hash);
+    /// False when there is no engine object to hold the thread. Warnings about the script call it `scriptName`.
+    bool StartGameV1(const std::string& text, const std::string& hash, std::string_view scriptName = {});
     /// Ends the chapter's thread, when there is one.
     void DestroyActiveThread();
 

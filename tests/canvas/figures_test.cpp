@@ -340,9 +340,13 @@ TEST_F(FigureTest, DamagedFigureFilesBuildNoFigureButTheRestOfTheNode) {
     AddFile("bad/pip_tex.png", *provider->LoadDataImplementation("figures/pip/pip_tex.png"));
     AddFile("bad/skeleton.json", R"({"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root"}]})");
     AddFile("bad/broken.atlas", "\npage.png\nsize: oops\n");
+    AddFile("bad/lonely_ske.json", R"({"version": "5.5", "armature": []})");
+    AddFile("bad/unpainted_ske.json", R"({"version": "5.5", "armature": []})");
+    AddFile("bad/unpainted_tex.json", R"({"imagePath": "gone.png", "SubTexture": []})");
     ASSERT_TRUE(LoadScene(R"(<node name="wreck" layer="middle">
         <dragonbones path="bad/broken_ske.json"/><dragonbones path="bad/future_ske.json"/>
         <dragonbones path="bad/missing_ske.json"/><dragonbones path="bad/no_suffix.json"/>
+        <dragonbones path="bad/lonely_ske.json"/><dragonbones path="bad/unpainted_ske.json"/>
         <spine path="bad/skeleton.json" atlas="bad/broken.atlas"/>
         <image x="360" y="640" w="100" h="100" r="0" g="1" b="0"/></node>)"));
     ASSERT_TRUE(CanvasManager::AddObject("wreck", "wreck"));
@@ -352,7 +356,10 @@ TEST_F(FigureTest, DamagedFigureFilesBuildNoFigureButTheRestOfTheNode) {
     for (const auto& group : CanvasManager::GetObject("wreck")->Children()[0]->Children()) {
         EXPECT_FALSE(group->DragonBones() || group->Spine());
     }
-    for (const char* named : {"bad/broken_ske.json", "bad/future_ske.json", "bad/skeleton.json"}) {
+    // Each reason names the file at fault.
+    for (const char* named :
+         {"bad/broken_ske.json", "bad/future_ske.json", "bad/skeleton.json", "no file bad/missing_ske.json",
+          "bad/no_suffix.json is not built", "no file bad/lonely_tex.json", "no picture bad/gone.png"}) {
         EXPECT_TRUE(log.Contains(named)) << named;
     }
     int finished = 0;

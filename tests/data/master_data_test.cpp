@@ -2,14 +2,11 @@
 
 #include "data/master/constants.h"
 #include "data_test.h"
-#include "support/expect_error.h"
 
 namespace quillora::data::test {
 namespace {
 
-using quillora::test::ErrorOf;
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 using MasterData = DataTest;
 
@@ -65,13 +62,23 @@ TEST_F(MasterData, ASetWithoutItsVersionIsUsedButNotCachedAndAnEmptyReplyKeepsTh
     EXPECT_EQ(master->GetIntConstant("max_name_size", 10), 8);
 }
 
-TEST_F(MasterData, ANonTextConstantStopsTheReplyAndNothingIsCached) {
+TEST_F(MasterData, ANumberIsKeptAsTheTextTheServerWouldHaveSentAndAnotherKindIsLeftOut) {
     StartStores();
-    MsgPack reply = Constants({{"a", "1"}, {"constants_version", "2"}});
-    reply.Set("b", 3);
-    EXPECT_THAT(ErrorOf([&] { master->ResponseConstantList(reply); }), HasSubstr("text"));
-    EXPECT_EQ(master->GetStringConstant("a", ""), "1");
-    EXPECT_FALSE(std::filesystem::exists(CacheFile("constants")));
+    MsgPack reply = Constants({{"constants_version", "2"}});
+    reply.Set("max_name_size", 12);
+    reply.Set("app_open_timeout", 2.0);
+    reply.Set("ratio", 1.5);
+    reply.Set("odd", MsgPack::Array({1}));
+    reply.Set("download_limit", "30");
+    master->ResponseConstantList(reply);
+    EXPECT_EQ(master->GetIntConstant("max_name_size", 10), 12);
+    EXPECT_EQ(master->GetIntConstant("app_open_timeout", 0), 2) << "a whole decimal reads as an integer too";
+    EXPECT_DOUBLE_EQ(master->GetDoubleConstant("ratio", 0.0), 1.5);
+    EXPECT_EQ(master->GetStringConstant("odd", "none"), "none");
+    EXPECT_TRUE(log.Contains("\"odd\""));
+    EXPECT_EQ(
+        AsText(ReadFile(CacheFile("constants"))),
+        R"({"constants_version":"2","max_name_size":"12","app_open_timeout":"2","ratio":"1.5","download_limit":"30"})");
 }
 
 TEST_F(MasterData, DamagedCachesLeaveTheDefaults) {

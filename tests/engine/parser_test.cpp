@@ -8,6 +8,17 @@ namespace {
 
 using namespace engine;
 
+/// The warnings that were logged, in order.
+std::vector<std::string> Warnings(const LogRecorder& log) {
+    std::vector<std::string> warnings;
+    for (const LogEntry& entry : log.Entries()) {
+        if (entry.kind == LogKind::Warning) {
+            warnings.push_back(entry.message);
+        }
+    }
+    return warnings;
+}
+
 std::vector<std::string> Listing(const Script& script) {
     std::vector<std::string> lines;
     for (const auto& command : script.Commands()) {
@@ -110,7 +121,8 @@ choice
 (A)x
 Plain text line
 x)y(z
-clear)");
+clear)",
+                                               {.fileName = "ch1.txt"});
     EXPECT_EQ(Listing(script), (std::vector<std::string>{
                                    "ID : 1 WAIT 1.5",
                                    "ID : 2 WAIT 0",
@@ -130,7 +142,35 @@ clear)");
                                }));
     EXPECT_EQ(script.FindLabel("top"), script.Get(8));
     EXPECT_EQ(script.FindLabel("bottom"), nullptr);
-    EXPECT_TRUE(log.Contains("x)y(z"));
+    // The lines are those of the file: the comment took a line break with it.
+    EXPECT_EQ(Warnings(log), (std::vector<std::string>{
+                                 "ch1.txt, line 7: set_expression needs an expression; the line is left out",
+                                 "ch1.txt, line 8: a character's line needs a space between the name and the call; "
+                                 "the line is left out",
+                                 "ch1.txt, line 11: jump_to needs a label; the line is left out",
+                                 "ch1.txt, line 13: jump_to_chapter needs an episode and a chapter; the line is left "
+                                 "out",
+                                 "ch1.txt, line 18: a choice needs its options between braces on the lines below; "
+                                 "the line is left out",
+                                 "ch1.txt, line 21: its call closes before it opens; the line is left out",
+                             }));
+}
+
+TEST_F(Parser, AScriptBrokenThroughoutWarnsAFewTimesThenCountsWhatItLost) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) {
+        text += "@A\n";
+    }
+    const Script script = CommandParser::Parse(text + "(A)said /* never closed\n(A)lost");
+    EXPECT_EQ(Listing(script), std::vector<std::string>{"ID : 1 A:said"});
+    const std::vector<std::string> warnings = Warnings(log);
+    ASSERT_EQ(warnings.size(), 22u);
+    EXPECT_EQ(warnings[19],
+              "the script, line 20: a character's line needs a space between the name and the call; "
+              "the line is left out");
+    EXPECT_EQ(warnings[20], "the script: 10 more lines are left out");
+    EXPECT_EQ(warnings[21],
+              "the script, line 31: a comment opens here and never closes, so the rest of the script is left out");
 }
 
 TEST_F(Parser, SpeakerLinesKeepTheirBlanksQuotesAndLineBreaks) {
@@ -144,7 +184,7 @@ TEST_F(Parser, SpeakerLinesKeepTheirBlanksQuotesAndLineBreaks) {
                                    "ID : 4 NARRATOR:(no close",
                                    "ID : 5 A:one\ntwo\nthree",
                                }));
-    EXPECT_TRUE(log.Contains("Invalid line in script: (\"Bad)"));
+    EXPECT_TRUE(log.Contains("the script, line 5: the speaker's quoted name does not close"));
 }
 
 TEST_F(Parser, ArgumentsSplitAtCommasOutsideQuotes) {

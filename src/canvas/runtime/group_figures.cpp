@@ -52,35 +52,40 @@ void CanvasGroup::BuildDragonBones(const DragonBonesNode& node, const std::strin
     ReleaseFigures();
     const Handle<Object> layerObject = m_root->GetOrAdd(layer);
     const size_t suffix = node.path.rfind(SKELETON_SUFFIX);
-    if (node.path.empty() || !layerObject || suffix == std::string::npos) {
+    if (node.path.empty() || !layerObject) {
+        return;
+    }
+    // Each of these is an authoring mistake that would otherwise leave an empty stage and no clue.
+    if (suffix == std::string::npos) {
+        Log::Warning("The DragonBones figure {} is not built: its skeleton file must be named *{}", node.path,
+                     SKELETON_SUFFIX);
         return;
     }
     const std::string base = node.path.substr(0, suffix);
+    const std::string atlasName = base + "_tex.json";
     const std::optional<std::string> skeletonText = content::ResourcesProvider::LoadText(node.path);
-    const std::optional<std::string> atlasText = content::ResourcesProvider::LoadText(base + "_tex.json");
+    const std::optional<std::string> atlasText = content::ResourcesProvider::LoadText(atlasName);
     if (!skeletonText || !atlasText) {
+        Log::Warning("The DragonBones figure {} is not built: there is no file {}", node.path,
+                     skeletonText ? atlasName : node.path);
         return;
     }
     std::unique_ptr<skeletal::dragonbones::Armature> armature;
     TexturePtr texture;
     try {
-        skeletal::Atlas atlas = skeletal::dragonbones::ReadAtlas(*atlasText);
-        const std::optional<Json> atlasJson = Json::TryParse(*atlasText);
-        const std::string imagePath = atlasJson && atlasJson->IsMap() ? atlasJson->GetString("imagePath") : "";
-        const std::string imageName = AtlasImageName(base + "_tex", imagePath);
+        skeletal::Atlas atlas = skeletal::dragonbones::ReadAtlas(*atlasText, atlasName);
+        const std::string imageName = AtlasImageName(base + "_tex", atlas.pages[0].image);
         texture = LoadTexture(imageName + ".png");
         if (!texture) {
+            Log::Warning("The DragonBones figure {} is not built: there is no picture {}.png", node.path, imageName);
             return;
-        }
-        if (atlas.pages.empty()) {
-            atlas.pages.push_back({});
         }
         atlas.pages[0].image = imageName;
         Vec2& size = atlas.pages[0].size;
         size.x = size.x <= 1.0f ? texture->Size().x : size.x;
         size.y = size.y <= 1.0f ? texture->Size().y : size.y;
         armature = std::make_unique<skeletal::dragonbones::Armature>(
-            skeletal::dragonbones::ReadDocument(*skeletonText, atlas), node.armature);
+            skeletal::dragonbones::ReadDocument(*skeletonText, atlas, node.path), node.armature);
     } catch (const std::exception& failure) {
         Log::Warning("The DragonBones figure {} cannot be built: {}", node.path, failure.what());
         return;
@@ -115,9 +120,14 @@ void CanvasGroup::BuildDragonBones(const DragonBonesNode& node, const std::strin
 void CanvasGroup::BuildSpine(const SpineNode& node, const std::string& layer, bool /*shown*/) {
     ReleaseFigures();
     const Handle<Object> layerObject = m_root->GetOrAdd(layer);
+    if (!layerObject) {
+        return;
+    }
     const std::optional<std::string> skeletonText = content::ResourcesProvider::LoadText(node.path);
     const std::optional<std::string> atlasText = content::ResourcesProvider::LoadText(node.atlas);
-    if (!layerObject || !skeletonText || !atlasText) {
+    if (!skeletonText || !atlasText) {
+        Log::Warning("The Spine figure {} is not built: there is no file {}", node.path,
+                     skeletonText ? node.atlas : node.path);
         return;
     }
     std::vector<TexturePtr> loaded;
@@ -130,7 +140,7 @@ void CanvasGroup::BuildSpine(const SpineNode& node, const std::string& layer, bo
     std::unique_ptr<skeletal::spine::Skeleton> skeleton;
     std::vector<TexturePtr> pages;
     try {
-        skeletal::Atlas atlas = skeletal::spine::ReadAtlas(*atlasText);
+        skeletal::Atlas atlas = skeletal::spine::ReadAtlas(*atlasText, node.atlas);
         for (skeletal::Atlas::Page& page : atlas.pages) {
             // The figure finds each page's texture by its file name.
             const std::string stem = Stem(page.image);
@@ -140,10 +150,10 @@ void CanvasGroup::BuildSpine(const SpineNode& node, const std::string& layer, bo
                 page.size = pages.back()->Size();
             }
         }
-        skeleton = std::make_unique<skeletal::spine::Skeleton>(skeletal::spine::ReadSkeleton(*skeletonText, atlas));
+        skeleton =
+            std::make_unique<skeletal::spine::Skeleton>(skeletal::spine::ReadSkeleton(*skeletonText, atlas, node.path));
     } catch (const std::exception& failure) {
-        Log::Warning("The Spine figure {} with the atlas {} cannot be built: {}", node.path, node.atlas,
-                     failure.what());
+        Log::Warning("The Spine figure {} cannot be built: {}", node.path, failure.what());
         return;
     }
     Object& object = Object::Create(node.id, layerObject);

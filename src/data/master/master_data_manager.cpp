@@ -23,6 +23,21 @@ std::optional<double> ParseInvariantDouble(std::string_view text) {
     return ParseDouble(whole + std::string(point == std::string_view::npos ? "" : text.substr(point)));
 }
 
+/// A constant as the store keeps it: text as it is, a number as the server writes it in text ("12", "1.5"), null
+/// as a null text. Nothing for any other kind.
+std::optional<std::optional<std::string>> ConstantText(const MsgPack& value) {
+    if (value.IsString() || value.IsNull()) {
+        return value.AsOptionalString();
+    }
+    if (value.IsInteger()) {
+        return std::to_string(value.AsInt64());
+    }
+    if (value.IsDouble()) {
+        return FormatNumber(value.AsDouble());
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(MasterDataManager, Component);
@@ -66,7 +81,12 @@ void MasterDataManager::ResponseConstantList(const MsgPack& reply) {
     }
     m_constants.clear();
     for (const auto& [key, value] : reply.AsMap()) {
-        m_constants[key] = value.AsString();
+        // One odd constant must not cost the player the sign-in.
+        if (std::optional<std::optional<std::string>> text = ConstantText(value)) {
+            m_constants[key] = std::move(*text);
+        } else {
+            Log::Warning("The server's constant \"{}\" is neither text nor a number, and is left out", key);
+        }
     }
     Json cache = Json::Map();
     for (const auto& [key, value] : m_constants) {

@@ -1,5 +1,8 @@
 #include "engine/script/command_parser.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 
@@ -7,6 +10,55 @@ namespace quillora::engine {
 namespace {
 
 constexpr std::string_view YEN_SIGN = "\xC2\xA5";
+/// A script that is broken throughout says so this often, and then only how many more lines it lost.
+constexpr int MAX_DROP_WARNINGS = 20;
+
+/// Where cutting the comments took line breaks out of a script.
+struct CommentCut {
+    /// The place in the text without comments.
+    size_t at;
+    size_t lineBreaks;
+};
+
+struct UncommentedScript {
+    std::string text;
+    std::vector<CommentCut> cuts;
+    /// Where, in the script as written, a comment opens that never closes.
+    std::optional<size_t> unclosedAt;
+};
+
+/// Cuts each "/*" up to the next "*/", or to the end of the text, and notes where line breaks went with them.
+UncommentedScript CutComments(std::string_view text) {
+    UncommentedScript script;
+    std::string& out = script.text;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t open = text.find("/*", at);
+        // Cutting a comment can join a "/" before it and a "*" after it into a new opening.
+        if (at > 0 && !out.empty() && out.back() == '/' && text[at] == '*') {
+            out.pop_back();
+            open = at - 1;
+        } else {
+            if (open == std::string_view::npos) {
+                out.append(text.substr(at));
+                break;
+            }
+            out.append(text.substr(at, open - at));
+        }
+        const size_t close = text.find("*/", open + 2);
+        const size_t end = close == std::string_view::npos ? text.size() : close + 2;
+        if (const auto breaks = static_cast<size_t>(std::count(text.begin() + open, text.begin() + end, '\n'))) {
+            script.cuts.push_back({out.size(), breaks});
+        }
+        if (close == std::string_view::npos) {
+            script.unclosedAt = open;
+            break;
+        }
+        at = end;
+    }
+    return script;
+}
 
 bool StartsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
@@ -66,7 +118,8 @@ std::optional<std::string> TagValue(std::string_view line, std::string_view tag)
 }  // namespace
 
 Script CommandParser::Parse(std::string_view text, const ParseOptions& options) {
-    const std::string clean = RemoveMultilineComments(text);
+    const UncommentedScript uncommented = CutComments(text);
+    const std::string& clean = uncommented.text;
     std::vector<std::string_view> lines;
     lines.reserve(clean.size() / 24 + 1);
     for (size_t start = 0;;) {
@@ -78,39 +131,35 @@ Script CommandParser::Parse(std::string_view text, const ParseOptions& options) 
         lines.push_back(std::string_view(clean).substr(start, end - start));
         start = end + 1;
     }
+    std::vector<size_t> lineNumbers;
+    lineNumbers.reserve(lines.size());
+    size_t cut = 0;
+    size_t cutBreaks = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto offset = static_cast<size_t>(lines[i].data() - clean.data());
+        for (; cut < uncommented.cuts.size() && uncommented.cuts[cut].at <= offset; ++cut) {
+            cutBreaks += uncommented.cuts[cut].lineBreaks;
+        }
+        lineNumbers.push_back(1 + i + cutBreaks);
+    }
     Script script;
     script.m_commands.reserve(lines.size());
-    CommandParser parser(lines, options, script);
+    CommandParser parser(lines, lineNumbers, options, script);
     for (size_t i = 0; i < lines.size(); ++i) {
         parser.ParseCommands(i);
+    }
+    if (parser.m_dropped > MAX_DROP_WARNINGS) {
+        Log::Warning("{}: {} more lines are left out", parser.FileName(), parser.m_dropped - MAX_DROP_WARNINGS);
+    }
+    if (const std::optional<size_t> open = uncommented.unclosedAt) {
+        Log::Warning("{}, line {}: a comment opens here and never closes, so the rest of the script is left out",
+                     parser.FileName(), 1 + std::count(text.begin(), text.begin() + *open, '\n'));
     }
     return script;
 }
 
 std::string CommandParser::RemoveMultilineComments(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t open = text.find("/*", at);
-        // Cutting a comment can join a "/" before it and a "*" after it into a new opening.
-        if (at > 0 && !out.empty() && out.back() == '/' && text[at] == '*') {
-            out.pop_back();
-            open = at - 1;
-        } else {
-            if (open == std::string_view::npos) {
-                out.append(text.substr(at));
-                break;
-            }
-            out.append(text.substr(at, open - at));
-        }
-        const size_t close = text.find("*/", open + 2);
-        if (close == std::string_view::npos) {
-            break;
-        }
-        at = close + 2;
-    }
-    return out;
+    return CutComments(text).text;
 }
 
 std::string_view CommandParser::RemoveLineComment(std::string_view line) {
@@ -147,6 +196,19 @@ std::vector<std::string> CommandParser::ParseArgs(std::string_view text) {
     return args;
 }
 
+void CommandParser::Drop(size_t i, std::string_view reason) {
+    if (++m_dropped <= MAX_DROP_WARNINGS) {
+        Log::Warning("{}, line {}: {}; the line is left out", FileName(), m_lineNumbers[i], reason);
+    }
+}
+
+std::string_view CommandParser::FileName() const {
+    if (m_options.fileName.empty()) {
+        return "the script";
+    }
+    return m_options.fileName;
+}
+
 bool CommandParser::NextLineOpensBlock(size_t i) const {
     return i + 1 < m_lines.size() && Trim(m_lines[i + 1]) == "{";
 }
@@ -166,6 +228,7 @@ void CommandParser::ParseCommands(size_t& i) {
     if (s.front() == '@') {
         p = s.find(' ');
         if (p == std::string_view::npos) {
+            Drop(i, "a character's line needs a space between the name and the call");
             return;
         }
     }
@@ -179,7 +242,7 @@ void CommandParser::ParseCommands(size_t& i) {
     if (k != std::string_view::npos) {
         const size_t close = s.rfind(')');
         if (close != std::string_view::npos && close < k) {
-            Log::Warning("A call in the script closes before it opens, and is left out: {}", s);
+            Drop(i, "its call closes before it opens");
             return;
         }
         if (close != std::string_view::npos) {
@@ -214,22 +277,30 @@ void CommandParser::ParseCommands(size_t& i) {
     } else if (word == "set_expression") {
         if (!args.empty()) {
             Add<SetExpressionCommand>().Expression = args[0];
+        } else {
+            Drop(i, "set_expression needs an expression");
         }
     } else if (word == "jump_label") {
         if (!args.empty()) {
             auto& label = Add<JumpLabelCommand>();
             label.Label = args[0];
             m_script.m_labels.emplace(label.Label, label.Id);
+        } else {
+            Drop(i, "jump_label needs a label");
         }
     } else if (word == "jump_to") {
         if (!args.empty()) {
             Add<JumpToCommand>().Label = args[0];
+        } else {
+            Drop(i, "jump_to needs a label");
         }
     } else if (word == "jump_to_chapter" && !m_options.editorMode) {
         if (args.size() >= 2) {
             auto& jump = Add<JumpToChapter>();
             jump.EpisodeName = args[0];
             jump.ChapterName = args[1];
+        } else {
+            Drop(i, "jump_to_chapter needs an episode and a chapter");
         }
     } else if (word == "jump_to_episode_end" && !m_options.editorMode && !m_options.remotePlay) {
         Add<JumpToEpisodeEnd>();
@@ -257,7 +328,7 @@ void CommandParser::ParseSpeaker(size_t& i, std::string_view line) {
                 const size_t close = line.find('"', c);
                 c = close == std::string_view::npos ? close : line.find(')', close);
                 if (c == std::string_view::npos) {
-                    Log::Warning("Invalid line in script: {}", line);
+                    Drop(i, "the speaker's quoted name does not close");
                     return;
                 }
                 speaker = std::string(line.substr(open + 1, close - open - 1));
@@ -332,6 +403,7 @@ void CommandParser::ParseCondition(size_t& i, std::vector<std::string> args) {
 
 void CommandParser::ParseChoice(size_t& i, const std::vector<std::string>& args) {
     if (!NextLineOpensBlock(i)) {
+        Drop(i, "a choice needs its options between braces on the lines below");
         return;
     }
     auto& start = Add<ChoiceStartCommand>();

@@ -14,11 +14,13 @@ struct ParseOptions {
     bool editorMode = false;
     /// A chapter from a development server keeps the episode end as a plain call.
     bool remotePlay = false;
+    /// The script's file, as the warnings about dropped lines name it.
+    std::string fileName;
 };
 
-/// Turns a chapter's script into its numbered commands. The parser never fails: a line it cannot read is dropped or
-/// becomes a call that no stage module takes. Every command id is kept stable, quirks included, because saves hold
-/// them.
+/// Turns a chapter's script into its numbered commands. The parser never fails: a line it cannot read is dropped,
+/// with a warning that gives its file and line, or becomes a call that no stage module takes. Every command id is
+/// kept stable, quirks included, because saves hold them.
 class CommandParser {
 public:
     static Script Parse(std::string_view text, const ParseOptions& options = {});
@@ -31,8 +33,9 @@ public:
     static std::string_view RemoveLineComment(std::string_view line);
 
 private:
-    CommandParser(const std::vector<std::string_view>& lines, const ParseOptions& options, Script& script)
-        : m_lines(lines), m_options(options), m_script(script) {}
+    CommandParser(const std::vector<std::string_view>& lines, const std::vector<size_t>& lineNumbers,
+                  const ParseOptions& options, Script& script)
+        : m_lines(lines), m_lineNumbers(lineNumbers), m_options(options), m_script(script) {}
 
     /// Parses the line at `i` and everything that belongs to it; `i` is then the last line consumed.
     void ParseCommands(size_t& i);
@@ -42,6 +45,10 @@ private:
     /// Parses the lines after a "{" on line `i` + 1 up to the line that is "}" alone, and leaves `i` on that line.
     void ParseBody(size_t& i);
     bool NextLineOpensBlock(size_t i) const;
+    /// Warns that line `i` is left out, and why.
+    void Drop(size_t i, std::string_view reason);
+    /// The name of the script in warnings.
+    std::string_view FileName() const;
 
     template <class T>
     T& Add() {
@@ -53,7 +60,10 @@ private:
     }
 
     const std::vector<std::string_view>& m_lines;
+    /// The line of the file on which each of `m_lines` begins, counting from 1; comments may span lines.
+    const std::vector<size_t>& m_lineNumbers;
     const ParseOptions& m_options;
+    int m_dropped = 0;
     Script& m_script;
     /// The choice blocks around the line being parsed, innermost last.
     std::vector<const ChoiceStartCommand*> m_openChoices;

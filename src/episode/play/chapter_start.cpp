@@ -370,17 +370,17 @@ Task<bool> GameManager::StartGameV1(AssetManifest asset) {
         Log::Error("{}: the chapter's script cannot be read", asset.Path);
         co_return false;
     }
-    co_return StartGameV1(*text, asset.Hash);
+    co_return StartGameV1(*text, asset.Hash, asset.Path);
 }
 
-bool GameManager::StartGameV1(const std::string& text, const std::string& hash) {
+bool GameManager::StartGameV1(const std::string& text, const std::string& hash, std::string_view scriptName) {
     if (!m_engine) {
         return false;
     }
     const int commandId = LoadedSaveData ? LoadedSaveData->CommandId : 1;
     Object& child = Object::Create(hash, m_engine->Owner());
     m_activeThread = child.AddComponent<engine::CommandThread>();
-    m_activeThread->Init(m_engine, text, commandId);
+    m_activeThread->Init(m_engine, text, commandId, scriptName);
     m_activeThread->Load(commandId);
     if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance(); story && story->GameText) {
         const Handle<data::UserDataManager> user = data::UserDataManager::Instance();

@@ -145,7 +145,7 @@ Routine GameManager::StartInEditorMode(std::string manifest) {
     if (const Handle<gameui::GameUIManager> ui = gameui::GameUIManager::Instance(); ui && ui->Loading) {
         ui->Loading->Owner().SetActive(false);
     }
-    StartGameV1(text, asset->Hash);
+    StartGameV1(text, asset->Hash, asset->Path);
 }
 
 Routine GameManager::StartInEditorWithScript(std::string script, std::string hash) {

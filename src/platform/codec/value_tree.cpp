@@ -14,6 +14,8 @@
 namespace quillora::inline platform {
 namespace {
 
+constexpr size_t LONGEST_KEY_IN_PATH = 40;
+
 constexpr std::array KIND_NAMES{"null", "a boolean", "an integer", "a decimal", "text", "bytes", "an array", "a map"};
 
 std::string FormatDecimal(double value) {
@@ -24,6 +26,18 @@ std::string FormatDecimal(double value) {
     return text.find_first_of(".E") == std::string::npos ? text + ".0" : text;
 }
 
+/// A key as a path shows it: cut short, though not inside a character, when it is very long.
+std::string_view KeyInPath(std::string_view key) {
+    if (key.size() <= LONGEST_KEY_IN_PATH) {
+        return key;
+    }
+    size_t end = LONGEST_KEY_IN_PATH;
+    while (end > 0 && (static_cast<unsigned char>(key[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return key.substr(0, end);
+}
+
 }  // namespace
 
 template <class Self>
@@ -32,7 +46,8 @@ const T& ValueTree<Self>::Get(std::string_view wanted) const {
     if (const T* value = std::get_if<T>(&m_value)) {
         return *value;
     }
-    throw Error("expected {} but found {}", wanted, KIND_NAMES[m_value.index()]);
+    throw ValueError(static_cast<const Self*>(this),
+                     fmt::format("expected {} but found {}", wanted, KIND_NAMES[m_value.index()]));
 }
 
 template <class Self>
@@ -70,7 +85,7 @@ template <class Self>
 int32_t ValueTree<Self>::AsInt32() const {
     const int64_t value = AsInt64();
     if (!std::in_range<int32_t>(value)) {
-        throw Error("{} does not fit a 32-bit integer", value);
+        throw ValueError(static_cast<const Self*>(this), fmt::format("{} does not fit a 32-bit integer", value));
     }
     return static_cast<int32_t>(value);
 }
@@ -148,14 +163,16 @@ const Self& ValueTree<Self>::At(std::string_view key) const {
     if (const Self* member = Find(key)) {
         return *member;
     }
-    throw Error("expected a member \"{}\" in {}", key, KIND_NAMES[m_value.index()]);
+    throw ValueError(static_cast<const Self*>(this),
+                     fmt::format("expected a member \"{}\" in {}", key, KIND_NAMES[m_value.index()]));
 }
 
 template <class Self>
 const Self& ValueTree<Self>::At(size_t index) const {
     const Items& items = AsArray();
     if (index >= items.size()) {
-        throw Error("expected an item {} in an array of {}", index, items.size());
+        throw ValueError(static_cast<const Self*>(this),
+                         fmt::format("expected an item {} in an array of {}", index, items.size()));
     }
     return items[index];
 }
@@ -234,6 +251,40 @@ bool ValueTree<Self>::Remove(std::string_view key) {
 template <class Self>
 bool ValueTree<Self>::Equals(const ValueTree& other) const {
     return m_value == other.m_value;
+}
+
+template <class Self>
+std::optional<std::string> ValueTree<Self>::PathTo(const void* value) const {
+    std::string path;
+    return FindPath(value, path) ? std::optional(std::move(path)) : std::nullopt;
+}
+
+template <class Self>
+bool ValueTree<Self>::FindPath(const void* value, std::string& path) const {
+    if (static_cast<const Self*>(this) == value) {
+        return true;
+    }
+    const size_t mark = path.size();
+    if (IsArray()) {
+        const Items& items = AsArray();
+        for (size_t i = 0; i < items.size(); ++i) {
+            path += fmt::format("[{}]", i);
+            if (items[i].FindPath(value, path)) {
+                return true;
+            }
+            path.resize(mark);
+        }
+    } else if (IsMap()) {
+        for (const auto& [name, member] : AsMap()) {
+            path += mark == 0 ? "" : ".";
+            path += KeyInPath(name);
+            if (member.FindPath(value, path)) {
+                return true;
+            }
+            path.resize(mark);
+        }
+    }
+    return false;
 }
 
 template <class Self>

@@ -10,11 +10,24 @@
 #include <vector>
 
 #include "platform/core/bytes.h"
+#include "platform/core/error.h"
 
 namespace quillora::inline platform {
 
+/// An Error about one value of a tree, raised by its accessors. Whoever holds the whole tree can say where that
+/// value stands in it (`ValueTree::PathTo`), which the value itself does not know.
+class ValueError : public Error {
+public:
+    ValueError(const void* value, const std::string& message) : Error(message), m_value(value) {}
+
+    const void* Value() const { return m_value; }
+
+private:
+    const void* m_value;
+};
+
 /// The object model that Json and MsgPack share: null, booleans, numbers, text, bytes, arrays and maps that keep
-/// their members in order. Accessors are strict: asking for the wrong kind raises an Error that names both kinds.
+/// their members in order. Accessors are strict: asking for the wrong kind raises a ValueError that names both kinds.
 template <class Self>
 class ValueTree {
 public:
@@ -93,6 +106,10 @@ public:
     /// The items of a member; none when it is missing or null.
     const Items& GetArray(std::string_view key) const;
 
+    /// Where `value` stands below this value, as in `armature[0].ik[1].bendPositive`; nothing when it is not part of
+    /// this tree. Very long keys are cut short.
+    std::optional<std::string> PathTo(const void* value) const;
+
     /// Replaces the member in place, or appends it. Null first becomes a map.
     Self& Set(std::string_view key, Self value);
     /// Appends an item. Null first becomes an array.
@@ -116,6 +133,7 @@ private:
     const T& Get(std::string_view wanted) const;
     const Self* FindValue(std::string_view key) const;
     bool Equals(const ValueTree& other) const;
+    bool FindPath(const void* value, std::string& path) const;
     void WriteJson(std::string& out) const;
 
     std::variant<std::monostate, bool, int64_t, double, std::string, Bytes, Items, Members> m_value;

@@ -7,16 +7,12 @@
 namespace quillora::inline platform {
 namespace {
 
-std::vector<Path> FilesOfRunningApp() {
-    const RuntimeOptions& options = Runtime::Options();
+std::vector<Path> BuiltInFiles() {
     std::vector<Path> files;
-    for (const Path& folder : options.resourceFolders) {
+    for (const Path& folder : Runtime::Options().resourceFolders) {
         if (const Path file = folder / "settings.json"; std::filesystem::exists(file)) {
             files.insert(files.begin(), file);
         }
-    }
-    if (options.settingsFile) {
-        files.push_back(*options.settingsFile);
     }
     return files;
 }
@@ -39,18 +35,24 @@ std::string_view KindOf(const Json& value) {
 
 }  // namespace
 
-Settings::Settings() : Settings(FilesOfRunningApp()) {}
+Settings::Settings() : Settings(BuiltInFiles(), Runtime::Options().settingsFile) {}
 
-Settings::Settings(const std::vector<Path>& files) {
+Settings::Settings(const std::vector<Path>& files, const std::optional<Path>& userFile) {
     for (const Path& file : files) {
-        Overlay(file);
+        Overlay(file, false);
+    }
+    if (userFile) {
+        Overlay(*userFile, true);
     }
 }
 
-void Settings::Overlay(const Path& file) {
+void Settings::Overlay(const Path& file, bool onlyKnownKeys) {
     const Json overlay = ReadJsonObject(file);
     for (const auto& [key, value] : overlay.AsMap()) {
         const Json* earlier = m_values.Find(key);
+        if (!earlier && onlyKnownKeys) {
+            throw Error("{}: there is no setting \"{}\"", file.string(), key);
+        }
         if (earlier && KindOf(*earlier) != KindOf(value)) {
             throw Error("{}: the setting \"{}\" must be {}", file.string(), key, KindOf(*earlier));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ class Settings {
 public:
     /// The settings of the running app.
     Settings();
-    /// Lays each file over those before it. A later file must keep a setting's kind.
-    explicit Settings(const std::vector<Path>& files);
+    /// Lays each file over those before it. A later file must keep a setting's kind. The user's file comes last and
+    /// may only change settings that the others have, so that a mistyped name is refused instead of ignored.
+    explicit Settings(const std::vector<Path>& files, const std::optional<Path>& userFile = std::nullopt);
 
     bool Has(std::string_view key) const { return m_values.Has(key); }
     /// These raise an Error when the setting is missing or of another kind.
@@ -29,7 +31,7 @@ public:
     void Set(std::string_view key, Json value) { m_values.Set(key, std::move(value)); }
 
 private:
-    void Overlay(const Path& file);
+    void Overlay(const Path& file, bool onlyKnownKeys);
     const Json& GetOfKind(std::string_view key, bool (Json::*isKind)() const, std::string_view kind) const;
 
     Json m_values = Json::Map();

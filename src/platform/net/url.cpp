@@ -64,6 +64,30 @@ std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& f
     return Join(pairs, "&");
 }
 
+std::string WithQueryFields(std::string_view address, const std::vector<std::pair<std::string, std::string>>& fields) {
+    const size_t hash = address.find('#');
+    const std::string_view fragment = hash == std::string_view::npos ? "" : address.substr(hash);
+    const std::string_view withoutFragment = address.substr(0, hash);
+    const size_t question = withoutFragment.find('?');
+    std::vector<std::string> query;
+    if (question != std::string_view::npos) {
+        for (std::string& pair : Split(withoutFragment.substr(question + 1), '&')) {
+            const std::string name = UrlDecode(std::string_view(pair).substr(0, pair.find('=')));
+            if (!pair.empty() && std::ranges::none_of(fields, [&](const auto& field) { return field.first == name; })) {
+                query.push_back(std::move(pair));
+            }
+        }
+    }
+    if (!fields.empty()) {
+        query.push_back(FormEncode(fields));
+    }
+    std::string out(withoutFragment.substr(0, question));
+    if (!query.empty()) {
+        out += '?' + Join(query, "&");
+    }
+    return out.append(fragment);
+}
+
 std::string LocalPathOf(std::string_view urlOrPath) {
     if (!urlOrPath.starts_with(FILE_URL_PREFIX)) {
         return std::string(urlOrPath);

@@ -35,6 +35,10 @@ std::string UrlDecode(std::string_view text);
 /// The fields, in order, as an application/x-www-form-urlencoded body.
 std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
 
+/// `address` with each of the fields in its query once: a field of the same name that the address has already is
+/// taken out, and the fields follow its query with "?" or "&" as it needs, before any "#".
+std::string WithQueryFields(std::string_view address, const std::vector<std::pair<std::string, std::string>>& fields);
+
 /// The file that a "file://" URL or a plain path names. Paths are often put into such URLs unescaped, so escapes are
 /// decoded only when no file has the name as written.
 std::string LocalPathOf(std::string_view urlOrPath);

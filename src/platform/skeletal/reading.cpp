@@ -1,12 +1,34 @@
 #include "platform/skeletal/reading.h"
 
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 
 namespace quillora::inline platform::skeletal {
 
+Error ErrorIn(std::string_view fileName, const Json* root, const Error& error) {
+    const auto* valueError = dynamic_cast<const ValueError*>(&error);
+    const std::optional<std::string> path = root && valueError ? root->PathTo(valueError->Value()) : std::nullopt;
+    if (path && !path->empty()) {
+        return Error("{}, at {}: {}", fileName, *path, error.what());
+    }
+    return Error("{}: {}", fileName, error.what());
+}
+
 bool ReadFlag(const Json& json, std::string_view key, bool fallback) {
     const Json* flag = json.Find(key);
-    return flag != nullptr && flag->IsNumber() ? flag->AsDouble() != 0.0 : json.GetBool(key, fallback);
+    if (flag == nullptr || flag->IsNull()) {
+        return fallback;
+    }
+    if (flag->IsNumber()) {
+        return flag->AsDouble() != 0.0;
+    }
+    if (flag->IsString()) {
+        if (const std::optional<bool> written = ParseBool(flag->AsString())) {
+            return *written;
+        }
+        throw ValueError(flag, "expected true or false but found other text");
+    }
+    return flag->AsBool();
 }
 
 Vec2 ReadPair(const Json& json, std::string_view xKey, std::string_view yKey, float fallback) {
@@ -24,7 +46,7 @@ std::vector<float> ReadFloats(const Json& json, std::string_view key) {
 std::vector<Vec2> ReadPoints(const Json& json, std::string_view key) {
     const std::vector<float> numbers = ReadFloats(json, key);
     if (numbers.size() % 2 != 0) {
-        throw Error("\"{}\" ends in half a point", key);
+        throw ValueError(json.Find(key), fmt::format("\"{}\" ends in half a point", key));
     }
     std::vector<Vec2> points;
     for (size_t i = 0; i < numbers.size(); i += 2) {
@@ -39,7 +61,7 @@ std::vector<uint32_t> ReadTriangles(const Json& mesh, size_t vertexCount) {
         corners.push_back(ReadIndex(corner, vertexCount, "vertex"));
     }
     if (corners.size() % 3 != 0) {
-        throw Error("a mesh ends in the middle of a triangle");
+        throw ValueError(mesh.Find("triangles"), "a mesh ends in the middle of a triangle");
     }
     return corners;
 }
@@ -51,7 +73,7 @@ Deformation ReadDeformation(const Json& key, size_t pointCount) {
     }
     const int offset = key.GetInt32("offset");
     if (offset < 0 || offset + numbers.size() > pointCount * 2) {
-        throw Error("a deform key reaches past the {} points of its shape", pointCount);
+        throw ValueError(&key, fmt::format("a deform key reaches past the {} points of its shape", pointCount));
     }
     Deformation deformation(pointCount, Vec2(0.0f));
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -85,7 +107,7 @@ int ReadIndex(const Json& json, size_t count, std::string_view what) {
     // Among the decimals of a vertex array, an index may be written as one too.
     const double index = json.AsDouble();
     if (index < 0.0 || index >= static_cast<double>(count)) {
-        throw Error("there is no {} {}", what, index);
+        throw ValueError(&json, fmt::format("there is no {} {}", what, index));
     }
     return static_cast<int>(index);
 }

@@ -60,6 +60,8 @@ TEST_F(Device, ASettingsFileOverlaysTheBuiltInSettingsOrIsNamedInTheError) {
         WriteFile(*options.settingsFile, bad);
         EXPECT_THAT(ErrorOf([] { Settings(); }), HasSubstr("mine.json")) << bad;
     }
+    WriteFile(*options.settingsFile, R"({"port": 2, "prot": 3})");
+    EXPECT_THAT(ErrorOf([] { Settings(); }), HasSubstr("mine.json: there is no setting \"prot\""));
 }
 
 TEST_F(Device, OpensOnlyOutsideAddresses) {

@@ -111,6 +111,19 @@ TEST(Url, ParsesAbsoluteAddressesOfAnySchemeAndEncodesForms) {
     EXPECT_TRUE(Url::Parse("http://127.0.0.1:80/")->IsLoopback());
     EXPECT_FALSE(Url::Parse("http://127.0.0.1.example.com/")->IsLoopback());
     EXPECT_EQ(FormEncode({{"a b", "é&="}, {"scope", ""}}), "a%20b=%C3%A9%26%3D&scope=");
+}
+
+TEST(Url, AddsQueryFieldsOnceWithTheRightSeparator) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://a.example/list", "https://a.example/list?lang=2&id=x%20y"},
+        {"https://a.example/list?", "https://a.example/list?lang=2&id=x%20y"},
+        {"https://a.example/list?lang=en&audience=f", "https://a.example/list?audience=f&lang=2&id=x%20y"},
+        {"https://a.example/list?la%6Eg=en&&lang=ja#top", "https://a.example/list?lang=2&id=x%20y#top"},
+        {"https://a.example/list?language=en", "https://a.example/list?language=en&lang=2&id=x%20y"},
+    };
+    for (const auto& [address, built] : cases) {
+        EXPECT_EQ(WithQueryFields(address, {{"lang", "2"}, {"id", "x y"}}), built) << address;
+    }
     EXPECT_EQ(UrlDecode("a%26b+%zz"), "a&b+%zz");
 }
 

@@ -24,7 +24,7 @@ constexpr std::string_view ONE_SLOT = R"("bone": [{"name": "b"}], "slot": [{"nam
 Armature Load(std::string_view members, std::string_view version = "5.5", std::string_view others = "") {
     const std::string json = fmt::format(
         R"({{"version": "{}", "frameRate": 10, "armature": [{{"name": "main", {}}} {}]}})", version, members, others);
-    return {dragonbones::ReadDocument(json, dragonbones::ReadAtlas(ATLAS)), "main"};
+    return {dragonbones::ReadDocument(json, dragonbones::ReadAtlas(ATLAS, "main_tex.json"), "main_ske.json"), "main"};
 }
 
 Armature LoadAnimations(std::string_view animations, std::string_view version = "5.5") {
@@ -62,6 +62,42 @@ TEST(DragonBones, BonesSkewInheritAndReach) {
     EXPECT_THAT(armature.BoneFrame("unscaled").xAxis, IsAt(0, 1));
     EXPECT_THAT(armature.BoneFrame("lower").origin, IsAt(6, -8));
     EXPECT_THAT(armature.BoneFrame("lower").MapPoint({10, 0}), IsAt(12, 0));
+}
+
+TEST(DragonBones, ReadsFlagsAsExportersWriteThem) {
+    // A limb of two bones of 10 reaching for a goal at 12: the knee bends up or down by the flag.
+    const std::pair<const char*, float> cases[] = {{"true", -8}, {"1", -8}, {"\"true\"", -8}, {"null", -8},
+                                                   {"false", 8}, {"0", 8},  {"\"false\"", 8}};
+    for (const auto& [flag, kneeY] : cases) {
+        const Armature armature = Load(fmt::format(R"("bone": [{{"name": "upper", "length": 10}},
+            {{"name": "lower", "parent": "upper", "length": 10, "transform": {{"x": 10}}}},
+            {{"name": "goal", "transform": {{"x": 12}}}}],
+            "ik": [{{"name": "k", "bone": "lower", "target": "goal", "chain": 1, "bendPositive": {}}}])",
+                                                   flag));
+        EXPECT_THAT(armature.BoneFrame("lower").origin, IsAt(6, kneeY)) << flag;
+    }
+}
+
+TEST(DragonBones, AReadingErrorNamesTheFileAndTheMember) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("bone": [{"name": "a"}, {"name": "b"}], "ik": [{"name": "k", "bone": "b", "target": "a", "bendPositive": "no"}])",
+         "main_ske.json, at armature[0].ik[0].bendPositive: expected true or false"},
+        {R"("bone": [{"name": "a", "length": "long"}])",
+         "main_ske.json, at armature[0].bone[0].length: expected a number but found text"},
+        {R"("bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "b"}], "skin": [{"slot": [{"name": "s",
+            "display": [{"type": "mesh", "name": "small", "vertices": [0,0, 1,0, 0,1], "uvs": [0,0, 1,0, 0,1],
+            "triangles": [0, 1, 9]}]}]}])",
+         "main_ske.json, at armature[0].skin[0].slot[0].display[0].triangles[2]: there is no vertex 9"},
+        {R"("bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "arm"}])",
+         "main_ske.json, at armature[0].slot[0]: there is no bone \"arm\""},
+        {R"("bone": [)", "main_ske.json: invalid JSON"},
+    };
+    for (const auto& [members, message] : cases) {
+        EXPECT_THAT(ErrorOf([&] { Load(members); }), HasSubstr(message));
+    }
+    EXPECT_THAT(
+        ErrorOf([] { dragonbones::ReadAtlas(R"({"SubTexture": [{"name": "a", "rotated": []}]})", "a_tex.json"); }),
+        HasSubstr("a_tex.json, at SubTexture[0].rotated: expected a boolean but found an array"));
 }
 
 TEST(DragonBones, ReadsTheKeysOfEveryVersion) {
@@ -193,7 +229,8 @@ TEST(DragonBones, RefusesOtherVersionsAndBrokenData) {
     EXPECT_THAT(ErrorOf([] { Load(ONE_SLOT, "4.0"); }), HasSubstr("\"4.0\""));
     const std::pair<const char*, const char*> cases[] = {
         {R"({"type": "armature", "name": "main"})", "without end"},
-        {R"({"type": "mesh", "name": "small", "vertices": [0,0], "uvs": []})", "uvs"},
+        {R"({"type": "mesh", "name": "small", "vertices": [0,0], "uvs": []})",
+         "main_ske.json, at armature[0].skin[0].slot[0].display[0]: the mesh \"small\" has 1 vertices but 0 uvs"},
         {R"({"type": "mesh", "name": "small", "share": "small"})", "to share"},
         {R"({"type": "mesh", "name": "small", "vertices": [0,0], "uvs": [0,0], "weights": [1,0,1], "slotPose": [1,0,0,1,0,0], "bonePose": []})",
          "not bound"},

@@ -32,7 +32,7 @@ trimmed
 
 spine::Skeleton Load(std::string_view members, std::string_view version = "3.8.99") {
     const std::string json = fmt::format(R"({{"skeleton": {{"spine": "{}"}}, {}}})", version, members);
-    return spine::Skeleton(spine::ReadSkeleton(json, spine::ReadAtlas(ATLAS)));
+    return spine::Skeleton(spine::ReadSkeleton(json, spine::ReadAtlas(ATLAS, "main.atlas"), "main.json"));
 }
 
 Vec2 Tip(const spine::Skeleton& skeleton, std::string_view bone, float length) {
@@ -239,16 +239,19 @@ TEST(Spine, RefusesOtherVersionsAndBrokenData) {
     EXPECT_THAT(ErrorOf([] { Load(R"("bones": [])", "4.1.20"); }), HasSubstr("4.1.20"));
     const std::pair<const char*, const char*> cases[] = {
         {R"("skins": {"default": {"s": {"box": {"type": "mesh", "uvs": [0,0], "vertices": [0,0], "triangles": [0,0,7]}}}})",
-         "vertex 7"},
+         "main.json, at skins.default.s.box.triangles[2]: there is no vertex 7"},
         {R"("skins": {"default": {"s": {"box": {"type": "mesh", "uvs": [0,0], "vertices": [1, 9,0,0,1]}}}})", "bone 9"},
-        {R"("animations": {"a": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 3}]}]}})", "draw order"},
-        {R"("animations": {"a": {"bones": {"ghost": {}}}})", "ghost"},
+        {R"("animations": {"a": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 3}]}]}})",
+         "main.json, at animations.a.drawOrder[0]: a draw order cannot move"},
+        {R"("animations": {"a": {"bones": {"ghost": {}}}})",
+         "main.json, at animations.a.bones.ghost: there is no bone \"ghost\""},
     };
     for (const auto& broken : cases) {
         const std::string members =
             std::string(R"("bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r"}],)") + broken.first;
         EXPECT_THAT(ErrorOf([&] { Load(members); }), HasSubstr(broken.second));
     }
+    EXPECT_THAT(ErrorOf([] { spine::ReadAtlas("\npage.png\nsize: oops\n", "bad.atlas"); }), HasSubstr("bad.atlas: "));
 }
 
 }  // namespace

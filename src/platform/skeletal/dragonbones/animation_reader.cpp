@@ -5,7 +5,7 @@ namespace {
 
 Easing ReadEasing(const Json& key) {
     if (!key.GetArray("curve").empty()) {
-        return Easing::Bezier(ReadFloats(key, "curve"));
+        return ReadAt(key.At("curve"), [&] { return Easing::Bezier(ReadFloats(key, "curve")); });
     }
     const Json* strength = key.Find("tweenEasing");
     return strength != nullptr && strength->IsNumber() ? Easing::Strength(strength->AsFloat()) : Easing::Stepped();
@@ -124,7 +124,7 @@ Animation ArmatureReader::ReadAnimation(const Json& json) const {
 
 BoneChannel ArmatureReader::ReadBoneChannel(const Json& json) const {
     BoneChannel channel;
-    channel.bone = Bone(json.GetString("name"));
+    channel.bone = Bone(json.GetString("name"), json);
     channel.timeOffset = json.GetFloat("offset");
     if (const float scale = json.GetFloat("scale"); scale > 0.0f) {
         channel.timeScale = scale;
@@ -193,7 +193,7 @@ DrawOrder ArmatureReader::ReadDrawOrder(const Json& key) const {
     for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
         moves.emplace_back(numbers[i].AsInt32(), numbers[i + 1].AsInt32());
     }
-    return MoveSlots(static_cast<int>(m_data.slots.size()), moves);
+    return ReadAt(key, [&] { return MoveSlots(static_cast<int>(m_data.slots.size()), moves); });
 }
 
 }  // namespace quillora::inline platform::skeletal::dragonbones

@@ -100,11 +100,11 @@ struct Document {
     std::vector<ArmatureData> armatures;
 };
 
-/// Reads a texture atlas file, which has one page. Throws when it is malformed.
-Atlas ReadAtlas(std::string_view json);
+/// Reads a texture atlas file, which has one page. Throws when it is malformed, naming `fileName`.
+Atlas ReadAtlas(std::string_view json, std::string_view fileName);
 
 /// Reads a JSON export of version 4.5, 5.0 or 5.5. Throws for other versions and for malformed data. The atlas
-/// must have its page size; a picture that it lacks is logged and not drawn.
-std::shared_ptr<const Document> ReadDocument(std::string_view json, const Atlas& atlas);
+/// must have its page size; a picture that it lacks is logged and not drawn. Errors name `fileName` and the member.
+std::shared_ptr<const Document> ReadDocument(std::string_view json, const Atlas& atlas, std::string_view fileName);
 
 }  // namespace quillora::inline platform::skeletal::dragonbones

@@ -49,7 +49,7 @@ ArmatureData ArmatureReader::Read(const Json& json) {
     m_data.defaultActions = ReadActions(json, "defaultActions");
     m_frameRate = json.GetFloat("frameRate", m_root.GetFloat("frameRate", DEFAULT_FRAME_RATE));
     if (m_frameRate <= 0.0f) {
-        throw Error("the armature \"{}\" has no frame rate", m_data.name);
+        throw ValueError(&json, fmt::format("the armature \"{}\" has no frame rate", m_data.name));
     }
 
     ReadBones(json);
@@ -118,7 +118,7 @@ void ArmatureReader::ReadBones(const Json& json) {
                        ReadFlag(entry, "inheritScale", true), ReadFlag(entry, "inheritReflection", true)}};
         written.push_back(bone.setup.Matrix());
         if (const std::string parent = entry.GetString("parent"); !parent.empty()) {
-            bone.parent = Bone(parent);
+            bone.parent = Bone(parent, entry);
             if (inArmatureSpace) {
                 bone.setup = BonePose::FromMatrix(written[bone.parent].Inverse() * written.back());
             }
@@ -129,7 +129,7 @@ void ArmatureReader::ReadBones(const Json& json) {
 
 void ArmatureReader::ReadSlot(const Json& json) {
     m_data.slots.push_back({.name = json.GetString("name"),
-                            .bone = Bone(json.GetString("parent")),
+                            .bone = Bone(json.GetString("parent"), json),
                             .displayIndex = json.GetInt32("displayIndex"),
                             .tint = ReadTint(json, "color"),
                             .blend = ReadBlend(json, "blendMode")});
@@ -137,8 +137,8 @@ void ArmatureReader::ReadSlot(const Json& json) {
 
 IkConstraint ArmatureReader::ReadIk(const Json& json) const {
     IkConstraint constraint{.name = json.GetString("name"),
-                            .bone = Bone(json.GetString("bone")),
-                            .target = Bone(json.GetString("target")),
+                            .bone = Bone(json.GetString("bone"), json),
+                            .target = Bone(json.GetString("target"), json),
                             .setup = ReadIkSettings(json)};
     if (const int parent = m_data.bones[constraint.bone].parent; json.GetInt32("chain") > 0 && parent != NO_INDEX) {
         constraint.child = std::exchange(constraint.bone, parent);
@@ -215,7 +215,8 @@ void ArmatureReader::ReadMesh(int index) {
     display.shape.points = ReadPoints(geometry, "vertices");
     display.shape.vertexCount = display.shape.points.size();
     if (uvs.size() != display.shape.vertexCount) {
-        throw Error("the mesh \"{}\" has {} vertices but {} uvs", mesh.name, display.shape.vertexCount, uvs.size());
+        throw ValueError(&geometry, fmt::format("the mesh \"{}\" has {} vertices but {} uvs", mesh.name,
+                                                display.shape.vertexCount, uvs.size()));
     }
     if (!geometry.GetArray("weights").empty()) {
         mesh.bindings = ReadWeights(geometry, display.shape);
@@ -238,7 +239,7 @@ int ArmatureReader::GeometrySource(int mesh) const {
     const auto found = std::ranges::find_if(
         m_meshes, [&](const Mesh& other) { return other.name == shared && !other.json->Has("share"); });
     if (found == m_meshes.end()) {
-        throw Error("there is no mesh \"{}\" to share", shared);
+        throw ValueError(m_meshes[mesh].json, fmt::format("there is no mesh \"{}\" to share", shared));
     }
     return static_cast<int>(found - m_meshes.begin());
 }
@@ -260,7 +261,9 @@ std::vector<Affine> ArmatureReader::ReadWeights(const Json& geometry, Shape& sha
         for (int left = ReadIndex(weights.At(next++), weights.Size(), "weight"); left > 0; --left, next += 2) {
             const int bone = ReadIndex(weights.At(next), m_data.bones.size(), "bone");
             if (!meshToBone.contains(bone)) {
-                throw Error("a mesh is weighted to the bone \"{}\" but not bound to it", m_data.bones[bone].name);
+                throw ValueError(
+                    &weights.At(next),
+                    fmt::format("a mesh is weighted to the bone \"{}\" but not bound to it", m_data.bones[bone].name));
             }
             bindings.push_back(meshToBone[bone]);
             shape.points.push_back(bindings.back().MapPoint(vertices[vertex]));

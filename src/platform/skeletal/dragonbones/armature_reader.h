@@ -43,7 +43,8 @@ private:
     void ReadDeformChannel(const Json& json, Animation& animation) const;
     DrawOrder ReadDrawOrder(const Json& key) const;
 
-    int Bone(std::string_view name) const { return RequireNamed(m_data.bones, name, "bone"); }
+    /// The bone called `name`, which `where` gave.
+    int Bone(std::string_view name, const Json& where) const { return ReadNamed(m_data.bones, name, "bone", where); }
     int FindMesh(int slot, std::string_view name) const;
 
     const Json& m_root;

@@ -36,35 +36,37 @@ AtlasRegion ReadRegion(const Json& entry) {
 
 }  // namespace
 
-Atlas ReadAtlas(std::string_view json) {
-    const Json root = Json::Parse(json);
-    Atlas atlas;
-    atlas.pages.push_back({root.GetString("imagePath"), ReadPair(root, "width", "height")});
-    atlas.scale = root.GetFloat("scale", 1.0f);
-    if (!root.IsMap() || atlas.scale <= 0.0f) {
-        throw Error("this is not a texture atlas");
-    }
-    for (const Json& entry : root.GetArray("SubTexture")) {
-        atlas.regions.emplace(entry.GetString("name"), ReadRegion(entry));
-    }
-    return atlas;
+Atlas ReadAtlas(std::string_view json, std::string_view fileName) {
+    return ReadJsonFile(fileName, json, [](const Json& root) {
+        Atlas atlas;
+        atlas.pages.push_back({root.GetString("imagePath"), ReadPair(root, "width", "height")});
+        atlas.scale = root.GetFloat("scale", 1.0f);
+        if (!root.IsMap() || atlas.scale <= 0.0f) {
+            throw Error("this is not a texture atlas");
+        }
+        for (const Json& entry : root.GetArray("SubTexture")) {
+            atlas.regions.emplace(entry.GetString("name"), ReadRegion(entry));
+        }
+        return atlas;
+    });
 }
 
-std::shared_ptr<const Document> ReadDocument(std::string_view json, const Atlas& atlas) {
-    const Json root = Json::Parse(json);
-    const std::string version = root.GetString("version");
-    if (!IsVersionAmong(version, {"4.5", "5.0", "5.5"})) {
-        throw Error("DragonBones data of version \"{}\" cannot be played; export it as 4.5, 5.0 or 5.5", version);
-    }
-    auto document = std::make_shared<Document>();
-    for (const Json& armature : root.GetArray("armature")) {
-        document->armatures.push_back(ArmatureReader(root, atlas).Read(armature));
-    }
-    for (int armature = 0; armature < std::ssize(document->armatures); ++armature) {
-        int count = 0;
-        CheckNesting(*document, armature, 0, count);
-    }
-    return document;
+std::shared_ptr<const Document> ReadDocument(std::string_view json, const Atlas& atlas, std::string_view fileName) {
+    return ReadJsonFile(fileName, json, [&](const Json& root) {
+        const std::string version = root.GetString("version");
+        if (!IsVersionAmong(version, {"4.5", "5.0", "5.5"})) {
+            throw Error("DragonBones data of version \"{}\" cannot be played; export it as 4.5, 5.0 or 5.5", version);
+        }
+        auto document = std::make_shared<Document>();
+        for (const Json& armature : root.GetArray("armature")) {
+            document->armatures.push_back(ArmatureReader(root, atlas).Read(armature));
+        }
+        for (int armature = 0; armature < std::ssize(document->armatures); ++armature) {
+            int count = 0;
+            CheckNesting(*document, armature, 0, count);
+        }
+        return std::shared_ptr<const Document>(std::move(document));
+    });
 }
 
 }  // namespace quillora::inline platform::skeletal::dragonbones

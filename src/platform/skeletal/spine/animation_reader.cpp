@@ -13,7 +13,7 @@ Easing ReadEasing(const Json& key) {
             std::array{curve->AsFloat(), key.GetFloat("c2"), key.GetFloat("c3", 1.0f), key.GetFloat("c4", 1.0f)});
     }
     if (curve->IsArray()) {
-        return Easing::Bezier(ReadFloats(key, "curve"));
+        return ReadAt(*curve, [&] { return Easing::Bezier(ReadFloats(key, "curve")); });
     }
     return curve->AsString() == "stepped" ? Easing::Stepped() : Easing();
 }
@@ -25,7 +25,7 @@ auto ReadTimeline(const Json::Items& keys, Animation& animation, Read read) {
     for (const Json& key : keys) {
         const float time = key.GetFloat("time");
         if (!timeline.keys.empty() && time < timeline.keys.back().time) {
-            throw Error("the keys of the animation \"{}\" go back in time", animation.name);
+            throw ValueError(&key, fmt::format("the keys of the animation \"{}\" go back in time", animation.name));
         }
         timeline.keys.push_back({time, read(key), ReadEasing(key)});
         animation.duration = std::max(animation.duration, time);
@@ -62,7 +62,7 @@ void SkeletonReader::ReadBoneTimelines(const Json& json, Animation& animation) c
     const auto readOffset = [](const Json& key) { return ReadPair(key, "x", "y"); };
     const auto readFactor = [](const Json& key) { return ReadPair(key, "x", "y", 1.0f); };
     for (const auto& [name, timelines] : MembersOf(json, "bones")) {
-        const int bone = Bone(name);
+        const int bone = Bone(name, timelines);
         // Each angle is kept within half a turn of the one before, so that blending them takes the shorter way.
         const auto readAngle = [angle = 0.0f](const Json& key) mutable {
             return angle += WrapDegrees(key.GetFloat("angle") - angle);
@@ -76,7 +76,7 @@ void SkeletonReader::ReadBoneTimelines(const Json& json, Animation& animation) c
 
 void SkeletonReader::ReadSlotTimelines(const Json& json, Animation& animation) {
     for (const auto& [name, timelines] : MembersOf(json, "slots")) {
-        const int slot = Slot(name);
+        const int slot = Slot(name, timelines);
         AddChannel(animation.placeholders, slot, timelines.GetArray("attachment"), animation,
                    [&](const Json& key) { return Placeholder(slot, key.GetString("name")); });
         AddChannel(animation.colors, slot, timelines.GetArray("color"), animation,
@@ -89,17 +89,18 @@ void SkeletonReader::ReadSlotTimelines(const Json& json, Animation& animation) {
 
 void SkeletonReader::ReadConstraintTimelines(const Json& json, Animation& animation) const {
     using Kind = ConstraintStep::Kind;
-    const auto indexOf = [&](Kind kind, const std::string& name) {
-        return m_data.constraints[Constraint(kind, name)].index;
+    const auto indexOf = [&](Kind kind, const std::string& name, const Json& where) {
+        return m_data.constraints[Constraint(kind, name, where)].index;
     };
     for (const auto& [name, keys] : MembersOf(json, "ik")) {
-        AddChannel(animation.iks, indexOf(Kind::IK, name), keys.AsArray(), animation, ReadIkSettings);
+        AddChannel(animation.iks, indexOf(Kind::IK, name, keys), keys.AsArray(), animation, ReadIkSettings);
     }
     for (const auto& [name, keys] : MembersOf(json, "transform")) {
-        AddChannel(animation.transforms, indexOf(Kind::TRANSFORM, name), keys.AsArray(), animation, ReadTransformMixes);
+        AddChannel(animation.transforms, indexOf(Kind::TRANSFORM, name, keys), keys.AsArray(), animation,
+                   ReadTransformMixes);
     }
     for (const auto& [name, timelines] : MembersOf(json, json.Has("paths") ? "paths" : "path")) {
-        const int path = indexOf(Kind::PATH, name);
+        const int path = indexOf(Kind::PATH, name, timelines);
         AddChannel(animation.pathPositions, path, timelines.GetArray("position"), animation,
                    [](const Json& key) { return key.GetFloat("position"); });
         AddChannel(animation.pathSpacings, path, timelines.GetArray("spacing"), animation,
@@ -111,9 +112,9 @@ void SkeletonReader::ReadConstraintTimelines(const Json& json, Animation& animat
 void SkeletonReader::ReadDeformTimelines(const Json& json, Animation& animation) const {
     for (const auto& [skin, slots] : MembersOf(json, "deform")) {
         for (const auto& [slotName, attachments] : slots.AsMap()) {
-            const int slot = Slot(slotName);
+            const int slot = Slot(slotName, attachments);
             for (const auto& [name, keys] : attachments.AsMap()) {
-                const int attachment = AttachmentIn(skin, slot, name);
+                const int attachment = AttachmentIn(skin, slot, name, keys);
                 const size_t pointCount = m_data.attachments[attachment].shape.points.size();
                 const auto read = [&](const Json& key) { return ReadDeformation(key, pointCount); };
                 animation.deforms.push_back({slot, attachment, ReadTimeline(keys.AsArray(), animation, read)});
@@ -125,9 +126,9 @@ void SkeletonReader::ReadDeformTimelines(const Json& json, Animation& animation)
 DrawOrder SkeletonReader::ReadDrawOrder(const Json& key) const {
     std::vector<std::pair<int, int>> moves;
     for (const Json& move : key.GetArray("offsets")) {
-        moves.emplace_back(Slot(move.GetString("slot")), move.GetInt32("offset"));
+        moves.emplace_back(Slot(move.GetString("slot"), move), move.GetInt32("offset"));
     }
-    return MoveSlots(static_cast<int>(m_data.slots.size()), moves);
+    return ReadAt(key, [&] { return MoveSlots(static_cast<int>(m_data.slots.size()), moves); });
 }
 
 }  // namespace quillora::inline platform::skeletal::spine

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/text.h"
+#include "platform/skeletal/reading.h"
 #include "platform/skeletal/spine/skeleton_data.h"
 
 namespace quillora::inline platform::skeletal::spine {
@@ -55,22 +56,26 @@ std::vector<Entry> ReadEntries(std::string_view text) {
 
 }  // namespace
 
-Atlas ReadAtlas(std::string_view text) {
+Atlas ReadAtlas(std::string_view text, std::string_view fileName) {
     Atlas atlas;
-    for (const Entry& entry : ReadEntries(text)) {
-        if (entry.isPage) {
-            atlas.pages.push_back({entry.name, entry.Pair("size")});
-            continue;
+    try {
+        for (const Entry& entry : ReadEntries(text)) {
+            if (entry.isPage) {
+                atlas.pages.push_back({entry.name, entry.Pair("size")});
+                continue;
+            }
+            AtlasRegion region;
+            region.page = static_cast<int>(atlas.pages.size()) - 1;
+            region.corner = entry.Pair("xy");
+            region.keptSize = entry.Pair("size");
+            region.wholeSize = entry.Pair("orig", region.keptSize);
+            region.degrees = entry.Degrees();
+            const Vec2 fromBottomLeft = entry.Pair("offset");
+            region.keptOffset = {fromBottomLeft.x, region.wholeSize.y - fromBottomLeft.y - region.keptSize.y};
+            atlas.regions.emplace(entry.name, region);
         }
-        AtlasRegion region;
-        region.page = static_cast<int>(atlas.pages.size()) - 1;
-        region.corner = entry.Pair("xy");
-        region.keptSize = entry.Pair("size");
-        region.wholeSize = entry.Pair("orig", region.keptSize);
-        region.degrees = entry.Degrees();
-        const Vec2 fromBottomLeft = entry.Pair("offset");
-        region.keptOffset = {fromBottomLeft.x, region.wholeSize.y - fromBottomLeft.y - region.keptSize.y};
-        atlas.regions.emplace(entry.name, region);
+    } catch (const Error& error) {
+        throw ErrorIn(fileName, nullptr, error);
     }
     return atlas;
 }

@@ -158,11 +158,11 @@ struct SkeletonData {
     std::vector<Animation> animations;
 };
 
-/// Reads a text atlas. Throws when it is malformed.
-Atlas ReadAtlas(std::string_view text);
+/// Reads a text atlas. Throws when it is malformed, naming `fileName`.
+Atlas ReadAtlas(std::string_view text, std::string_view fileName);
 
 /// Reads a JSON export of version 3.5 to 3.8. Throws for other versions and for malformed data. The atlas
-/// must have its page sizes; a picture that it lacks is logged and not drawn.
-std::shared_ptr<const SkeletonData> ReadSkeleton(std::string_view json, const Atlas& atlas);
+/// must have its page sizes; a picture that it lacks is logged and not drawn. Errors name `fileName` and the member.
+std::shared_ptr<const SkeletonData> ReadSkeleton(std::string_view json, const Atlas& atlas, std::string_view fileName);
 
 }  // namespace quillora::inline platform::skeletal::spine

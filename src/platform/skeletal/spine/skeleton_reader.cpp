@@ -34,8 +34,10 @@ Inheritance ReadInheritance(const std::string& mode) {
 
 }  // namespace
 
-std::shared_ptr<const SkeletonData> ReadSkeleton(std::string_view json, const Atlas& atlas) {
-    return std::make_shared<const SkeletonData>(SkeletonReader(atlas).Read(Json::Parse(json)));
+std::shared_ptr<const SkeletonData> ReadSkeleton(std::string_view json, const Atlas& atlas, std::string_view fileName) {
+    return ReadJsonFile(fileName, json, [&](const Json& root) {
+        return std::make_shared<const SkeletonData>(SkeletonReader(atlas).Read(root));
+    });
 }
 
 SkeletonData SkeletonReader::Read(const Json& root) {
@@ -62,14 +64,14 @@ Vec4 SkeletonReader::ReadColor(const Json& json, std::string_view key, std::stri
     const std::string hex = json.GetString(key, fallback);
     const std::optional<Color> color = Color::Parse("#" + hex);
     if (!color) {
-        throw Error("\"{}\" is not a colour", hex);
+        throw ValueError(json.Find(key), fmt::format("\"{}\" is not a colour", hex));
     }
     return {color->r, color->g, color->b, color->a};
 }
 
 IkSettings SkeletonReader::ReadIkSettings(const Json& json) {
-    return {json.GetFloat("mix", 1.0f), json.GetFloat("softness"), json.GetBool("bendPositive", true),
-            json.GetBool("compress"), json.GetBool("stretch")};
+    return {json.GetFloat("mix", 1.0f), json.GetFloat("softness"), ReadFlag(json, "bendPositive", true),
+            ReadFlag(json, "compress", false), ReadFlag(json, "stretch", false)};
 }
 
 TransformMixes SkeletonReader::ReadTransformMixes(const Json& json) {
@@ -82,10 +84,10 @@ Vec2 SkeletonReader::ReadPathMixes(const Json& json) {
 }
 
 void SkeletonReader::ReadBone(const Json& json) {
-    if (json.GetBool("skin")) {
+    if (ReadFlag(json, "skin", false)) {
         m_data.bonesNeedingSkin.push_back(static_cast<int>(m_data.bones.size()));
     }
-    const int parent = json.Has("parent") ? Bone(json.GetString("parent")) : NO_INDEX;
+    const int parent = json.Has("parent") ? Bone(json.GetString("parent"), json) : NO_INDEX;
     m_data.bones.push_back({json.GetString("name"), parent, json.GetFloat("length"), ReadPose(json, 1.0f),
                             ReadInheritance(json.GetString("transform"))});
 }
@@ -94,7 +96,7 @@ void SkeletonReader::ReadSlot(const Json& json) {
     const int placeholder = Placeholder(static_cast<int>(m_data.slots.size()), json.GetString("attachment"));
     const Tint tint{ReadColor(json, "color"), ReadColor(json, "dark", "000000")};
     m_data.slots.push_back(
-        {json.GetString("name"), Bone(json.GetString("bone")), placeholder, tint, ReadBlend(json, "blend")});
+        {json.GetString("name"), Bone(json.GetString("bone"), json), placeholder, tint, ReadBlend(json, "blend")});
 }
 
 void SkeletonReader::ReadConstraints(const Json& root) {
@@ -111,7 +113,7 @@ void SkeletonReader::ReadConstraints(const Json& root) {
         int index = 0;
         for (const Json& json : root.GetArray(list)) {
             m_data.constraints.push_back(
-                {json.GetString("name"), kind, index++, json.GetInt32("order"), json.GetBool("skin")});
+                {json.GetString("name"), kind, index++, json.GetInt32("order"), ReadFlag(json, "skin", false)});
         }
     }
     std::ranges::stable_sort(m_data.constraints, {}, &ConstraintStep::order);
@@ -120,29 +122,29 @@ void SkeletonReader::ReadConstraints(const Json& root) {
 IkConstraint SkeletonReader::ReadIk(const Json& json) const {
     const std::vector<int> bones = Bones(json);
     if (bones.empty() || bones.size() > 2) {
-        throw Error("the constraint \"{}\" needs one bone or two", json.GetString("name"));
+        throw ValueError(&json, fmt::format("the constraint \"{}\" needs one bone or two", json.GetString("name")));
     }
     return {.name = json.GetString("name"),
             .bone = bones.front(),
             .child = bones.size() == 2 ? bones.back() : NO_INDEX,
-            .target = Bone(json.GetString("target")),
-            .uniform = json.GetBool("uniform"),
+            .target = Bone(json.GetString("target"), json),
+            .uniform = ReadFlag(json, "uniform", false),
             .setup = ReadIkSettings(json)};
 }
 
 TransformConstraint SkeletonReader::ReadTransform(const Json& json) const {
     return {.bones = Bones(json),
-            .target = Bone(json.GetString("target")),
+            .target = Bone(json.GetString("target"), json),
             .offset = ReadPose(json, 0.0f),
-            .local = json.GetBool("local"),
-            .relative = json.GetBool("relative"),
+            .local = ReadFlag(json, "local", false),
+            .relative = ReadFlag(json, "relative", false),
             .setup = ReadTransformMixes(json)};
 }
 
 PathConstraint SkeletonReader::ReadPath(const Json& json) const {
     PathConstraint constraint;
     constraint.bones = Bones(json);
-    constraint.slot = Slot(json.GetString("target"));
+    constraint.slot = Slot(json.GetString("target"), json);
     constraint.positionIsFraction = json.GetString("positionMode") != "fixed";
     constraint.rotationOffset = json.GetFloat("rotation");
     constraint.setup = {json.GetFloat("position"), json.GetFloat("spacing"), ReadPathMixes(json)};
@@ -175,11 +177,11 @@ void SkeletonReader::ReadSkin(const std::string& name, const Json::Members& slot
     Skin skin{.name = name, .bones = Bones(lists)};
     for (const auto& [list, kind] : CONSTRAINT_LISTS) {
         for (const Json& constraint : lists.GetArray(list)) {
-            skin.constraints.push_back(Constraint(kind, constraint.AsString()));
+            skin.constraints.push_back(Constraint(kind, constraint.AsString(), constraint));
         }
     }
     for (const auto& [slotName, attachments] : slots) {
-        const int slot = Slot(slotName);
+        const int slot = Slot(slotName, attachments);
         for (const auto& [key, json] : attachments.AsMap()) {
             if (!key.empty()) {
                 skin.attachments[Placeholder(slot, key)] = static_cast<int>(m_sources.size());
@@ -203,20 +205,20 @@ Attachment SkeletonReader::ReadAttachment(int index) const {
     } else if (type == "mesh") {
         ReadMesh(source, json, attachment);
     } else if (type == "linkedmesh") {
-        const int parent = AttachmentIn(json.GetString("skin", "default"), source.slot, json.GetString("parent"));
+        const int parent = AttachmentIn(json.GetString("skin", "default"), source.slot, json.GetString("parent"), json);
         ReadMesh(source, *m_sources[parent].json, attachment);
-        attachment.deformSource = json.GetBool("deform", true) ? parent : index;
+        attachment.deformSource = ReadFlag(json, "deform", true) ? parent : index;
     } else if (json.Has("vertexCount")) {
         attachment.shape = ReadShape(json, ReadIndex(json.At("vertexCount"), json.At("vertices").Size() + 1, "vertex"));
     }
 
     if (type == "clipping") {
         attachment.type = Attachment::Type::CLIPPING;
-        attachment.endSlot = json.Has("end") ? Slot(json.GetString("end")) : NO_INDEX;
+        attachment.endSlot = json.Has("end") ? Slot(json.GetString("end"), json) : NO_INDEX;
     } else if (type == "path" && attachment.shape.vertexCount >= 6 && attachment.shape.vertexCount % 3 == 0) {
         attachment.type = Attachment::Type::PATH;
-        attachment.closed = json.GetBool("closed");
-        attachment.constantSpeed = json.GetBool("constantSpeed", true);
+        attachment.closed = ReadFlag(json, "closed", false);
+        attachment.constantSpeed = ReadFlag(json, "constantSpeed", true);
         attachment.lengths = ReadFloats(json, "lengths");
     }
     return attachment;
@@ -271,16 +273,16 @@ const AtlasRegion* SkeletonReader::RegionOf(const AttachmentSource& source) cons
 std::vector<int> SkeletonReader::Bones(const Json& json) const {
     std::vector<int> bones;
     for (const Json& name : json.GetArray("bones")) {
-        bones.push_back(Bone(name.AsString()));
+        bones.push_back(Bone(name.AsString(), name));
     }
     return bones;
 }
 
-int SkeletonReader::Constraint(ConstraintStep::Kind kind, std::string_view name) const {
+int SkeletonReader::Constraint(ConstraintStep::Kind kind, std::string_view name, const Json& where) const {
     const auto found = std::ranges::find_if(
         m_data.constraints, [&](const ConstraintStep& step) { return step.kind == kind && step.name == name; });
     if (found == m_data.constraints.end()) {
-        throw Error("there is no constraint \"{}\"", name);
+        throw ValueError(&where, fmt::format("there is no constraint \"{}\"", name));
     }
     return static_cast<int>(found - m_data.constraints.begin());
 }
@@ -292,12 +294,12 @@ int SkeletonReader::Placeholder(int slot, const std::string& key) {
     return m_placeholders.try_emplace({slot, key}, static_cast<int>(m_placeholders.size())).first->second;
 }
 
-int SkeletonReader::AttachmentIn(std::string_view skin, int slot, const std::string& key) const {
-    const Skin& holder = m_data.skins[RequireNamed(m_data.skins, skin, "skin")];
+int SkeletonReader::AttachmentIn(std::string_view skin, int slot, const std::string& key, const Json& where) const {
+    const Skin& holder = m_data.skins[ReadNamed(m_data.skins, skin, "skin", where)];
     const int* placeholder = FindValue(m_placeholders, {slot, key});
     const int* attachment = placeholder == nullptr ? nullptr : FindValue(holder.attachments, *placeholder);
     if (attachment == nullptr) {
-        throw Error("the skin \"{}\" has no attachment \"{}\"", skin, key);
+        throw ValueError(&where, fmt::format("the skin \"{}\" has no attachment \"{}\"", skin, key));
     }
     return *attachment;
 }

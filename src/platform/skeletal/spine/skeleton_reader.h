@@ -48,14 +48,16 @@ private:
     void ReadDeformTimelines(const Json& json, Animation& animation) const;
     DrawOrder ReadDrawOrder(const Json& key) const;
 
-    int Bone(std::string_view name) const { return RequireNamed(m_data.bones, name, "bone"); }
-    int Slot(std::string_view name) const { return RequireNamed(m_data.slots, name, "slot"); }
+    /// The bone or slot called `name`, which `where` gave.
+    int Bone(std::string_view name, const Json& where) const { return ReadNamed(m_data.bones, name, "bone", where); }
+    int Slot(std::string_view name, const Json& where) const { return ReadNamed(m_data.slots, name, "slot", where); }
     std::vector<int> Bones(const Json& json) const;
-    /// The constraint's place in the sequence of all constraints.
-    int Constraint(ConstraintStep::Kind kind, std::string_view name) const;
+    /// The constraint's place in the sequence of all constraints. An error points at `where`, which gave the name.
+    int Constraint(ConstraintStep::Kind kind, std::string_view name, const Json& where) const;
     /// None for an empty key.
     int Placeholder(int slot, const std::string& key);
-    int AttachmentIn(std::string_view skin, int slot, const std::string& key) const;
+    /// An error points at `where`, which asked for the attachment.
+    int AttachmentIn(std::string_view skin, int slot, const std::string& key, const Json& where) const;
 
     const Atlas& m_atlas;
     SkeletonData m_data;
