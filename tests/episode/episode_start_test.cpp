@@ -20,6 +20,8 @@ using Status = engine::CommandThread::Status;
 
 constexpr std::int32_t PROLOGUE = 101;
 constexpr std::int32_t KEEPER = 102;
+/// The tiny drama's catalogue lacks this text: the app's own stands in.
+constexpr const char* DOWNLOAD_FAILED = "The story could not be downloaded. Check your connection and try again.";
 
 /// The last registered dialog host: it notes the messages and confirms none by itself.
 class NotingHost : public Component, public ui::IModalInterface {
@@ -122,7 +124,7 @@ TEST_F(EpisodeStart, ACorruptCachedManifestIsDeletedAndFetchedAgainOnTheRetry) {
     WriteFile(cached, std::string(64, 'x'));
     server->ClearRequests();
 
-    EXPECT_EQ(Play(PROLOGUE), "DOWNLOAD_FAILED_MESSAGE");
+    EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
     EXPECT_FALSE(std::filesystem::exists(cached));
     EXPECT_EQ(Count("manifest.xml"), 0);
 
@@ -147,7 +149,7 @@ TEST_F(EpisodeStart, AStoredFileCutShortIsRemovedWhenTheChapterFailsAndFetchedAg
         std::filesystem::resize_file(stored, 0);
         server->ClearRequests();
 
-        EXPECT_EQ(Play(PROLOGUE), "DOWNLOAD_FAILED_MESSAGE");
+        EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
         EXPECT_FALSE(std::filesystem::exists(stored));
         log.TakeErrors();
         const Action retry = host->messages.front().second;
