@@ -18,10 +18,20 @@ constexpr int UPRIGHT_THUMBNAIL = 4;
 constexpr std::string_view DEFAULT_AD_NETWORK = "engineads";
 
 Value ReadJsonFile(const fs::path& file) {
+    const std::string text = ReadTextFile(file);
     try {
-        return Value::parse(ReadTextFile(file));
-    } catch (const Value::exception& error) {
-        throw Error("{}: {}", file.string(), error.what());
+        return Value::parse(text);
+    } catch (const Value::parse_error& error) {
+        // The author needs the place, not the reader's own codes and wording.
+        const size_t end = std::min<size_t>(error.byte > 0 ? error.byte - 1 : 0, text.size());
+        const std::string_view before = std::string_view(text).substr(0, end);
+        const size_t lineStart = before.rfind('\n');
+        const auto line = std::ranges::count(before, '\n') + 1;
+        const size_t column = end - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        throw Error("{}: line {}, column {}: {}", file.string(), line, column,
+                    end >= text.size() ? "the text ends before the JSON does" : "this is not valid JSON");
+    } catch (const Value::exception&) {
+        throw Error("{}: this is not valid JSON", file.string());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/device_util.h"
 #include "app/standalone_config_asset.h"
 #include "commerce/services/apps_flyer_helper.h"
+#include "data/i18n/built_in_texts.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "platform/device/input.h"
@@ -46,7 +47,9 @@ std::vector<std::string> TitlesOf(const auto& languages) {
 }  // namespace
 
 void LoginScreen::Describe(ComponentType<LoginScreen>& type) {
-    type.Field("m_WindowWrapObj", &LoginScreen::m_WindowWrapObj).Field("m_modalObj", &LoginScreen::m_modalObj);
+    type.Field("m_WindowWrapObj", &LoginScreen::m_WindowWrapObj)
+        .Field("m_modalObj", &LoginScreen::m_modalObj)
+        .Field("m_retryHint", &LoginScreen::m_retryHint);
 }
 REGISTER_COMPONENT(LoginScreen, ui::KSUIWindow);
 
@@ -132,8 +135,20 @@ Routine LoginScreen::Login() {
         }
         // The press that confirmed the error dialog must not count as the one that asks again.
         co_await NextFrame();
+        ShowRetryHint(true);
         co_await Until(AnyPress);
+        ShowRetryHint(false);
     }
+}
+
+void LoginScreen::ShowRetryHint(bool shown) {
+    if (!m_retryHint) {
+        return;
+    }
+    if (shown) {
+        m_retryHint->SetText(MasterDataManager::I18N(data::BuiltInTexts::TAP_TO_RETRY));
+    }
+    m_retryHint->Owner().SetActive(shown);
 }
 
 void LoginScreen::LanguageSelect(Action onFinish) {

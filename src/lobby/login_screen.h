@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/i18n/i18n_records.h"
+#include "platform/widgets/text.h"
 #include "ui/elements/ksui_kinds.h"
 #include "ui/hosts/modal_interface.h"
 
@@ -25,7 +26,7 @@ public:
     static void PrefetchSplashScreen();
 
     /// One attempt at the token after the other, each after a key, click or touch, until one succeeds; then the
-    /// language on a first run, or the login at once.
+    /// language on a first run, or the login at once. While it waits for the press, the screen says what it is for.
     Routine Login();
     void LanguageSelect(Action onFinish);
     void RequestLanguageSelect(std::int32_t languageId, Action onFinish);
@@ -54,6 +55,7 @@ private:
     using Languages = std::vector<std::shared_ptr<data::LanguageMasterData>>;
 
     void LoadSplashScreen();
+    void ShowRetryHint(bool shown);
     /// Whether the managers and the server address that the sign-in needs are there; it says what is missing.
     static bool CanSignIn();
     /// The answer of the language dialog: the choice is read from the list that it showed.
@@ -62,6 +64,8 @@ private:
     void OfferLanguages(const Languages& languages, Action onFinish);
 
     Handle<Object> m_WindowWrapObj;
+    /// The line that asks for a tap after a failed sign-in.
+    Handle<Text> m_retryHint;
     /// The scene's modal layer, parent of every dialog and overlay that this screen opens.
     Handle<Object> m_modalObj;
     /// Never set: the language dialog closes itself once an answer is chosen.

@@ -14,6 +14,9 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+/// No catalogue is loaded here: the app's own text stands in.
+constexpr const char* CONNECTION_FAILED = "The connection failed. Please check your network and try again.";
+
 bool IsCompactGuid(const std::string& text) {
     return text.size() == 32 && std::ranges::all_of(text, [](char c) { return std::isxdigit(c) && !std::isupper(c); });
 }
@@ -105,7 +108,7 @@ TEST_F(SignInTest, AFailedTokenRequestEndsOnlyAfterItsDialogAndAnUnreadableReply
     ASSERT_TRUE(RunUntil([&] { return host->shown == 1; }));
     RunFrames(5);
     EXPECT_FALSE(result.has_value()) << "the failure must wait for the dialog";
-    EXPECT_EQ(host->Confirm(), "NETWORK_DEFAULT_ERROR");
+    EXPECT_EQ(host->Confirm(), CONNECTION_FAILED);
     ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(*result);
     EXPECT_FALSE(network->IsAuthed());
@@ -131,7 +134,7 @@ TEST_F(SignInTest, AFailedTokenRequestEndsOnlyAfterItsDialogAndAnUnreadableReply
     ASSERT_TRUE(RunUntil([&] { return server->Waiting() == 1; }));
     FindComponent<content::DownloadManager>()->DestroyAllDownload();
     ASSERT_TRUE(RunUntil([&] { return host->shown == 3; }));
-    EXPECT_EQ(host->Confirm(), "NETWORK_DEFAULT_ERROR");
+    EXPECT_EQ(host->Confirm(), CONNECTION_FAILED);
     RunUntilSet(cancelled);
     server->Release();
 }

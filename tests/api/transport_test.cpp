@@ -46,8 +46,12 @@ struct StatusCase {
 };
 
 TEST_F(TransportTest, EachFailureStatusShowsItsDialogCausesItsTrafficAndFailsOnlyAfterOk) {
-    for (const StatusCase& status : {StatusCase{2, "NETWORK_DEFAULT_ERROR"}, StatusCase{3, "FORCE_UPDATE_MESSAGE"},
-                                     StatusCase{4, "NETWORK_DEFAULT_ERROR"}, StatusCase{100, "MAINTENANCE_MESSAGE"}}) {
+    // The catalogue is not loaded here: the app's own texts stand in.
+    constexpr const char* CONNECTION_FAILED = "The connection failed. Please check your network and try again.";
+    for (const StatusCase& status :
+         {StatusCase{2, CONNECTION_FAILED}, StatusCase{3, "A new version is out. Please update to go on reading."},
+          StatusCase{4, CONNECTION_FAILED},
+          StatusCase{100, "The story is being looked after just now. Please come back a little later."}}) {
         SCOPED_TRACE(status.status);
         server->ClearRequests();
         const size_t linksBefore = Shared<LinkOpener>().Opened().size();

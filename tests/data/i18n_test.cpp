@@ -60,6 +60,36 @@ TEST_F(Localisation, AMissingTableOrLanguageShowsTheKey) {
     EXPECT_EQ(MasterDataManager::I18N("X"), "Ex");
 }
 
+TEST_F(Localisation, TextsThatMayShowBeforeTheCatalogueComeBuiltInInTheLanguageKnownSoFar) {
+    constexpr const char* KEY = "NETWORK_DEFAULT_ERROR";
+    constexpr const char* ENGLISH = "The connection failed. Please check your network and try again.";
+    constexpr const char* JAPANESE = "通信に失敗しました。ネットワークを確認して、もう一度お試しください。";
+    const struct {
+        int userLanguage;
+        const char* device;
+        const char* expected;
+    } cases[] = {
+        // While no language is chosen, the system's decides.
+        {0, "en", ENGLISH},
+        {0, "ja", JAPANESE},
+        {0, "de", ENGLISH},
+        // Then the chosen one, in English where the table has no such language.
+        {8, "en", JAPANESE},
+        {1, "ja", ENGLISH},
+        {3, "ja", ENGLISH},
+    };
+    for (const auto& [userLanguage, device, expected] : cases) {
+        SetUserLanguage(userLanguage);
+        Shared<DeviceInfo>().language = device;
+        EXPECT_EQ(MasterDataManager::I18N(KEY), expected) << userLanguage << " on " << device;
+    }
+    // The catalogue's own text wins wherever it has the key.
+    master->ResponseI18NList(TextsReply(8, "1", MsgPack::Array({MsgPack::Array({KEY, "接続できません"})})));
+    SetUserLanguage(8);
+    EXPECT_EQ(MasterDataManager::I18N(KEY), "接続できません");
+    EXPECT_EQ(MasterDataManager::I18N("TAP_TO_RETRY"), "画面をタップすると、もう一度接続します");
+}
+
 TEST_F(Localisation, AReplyWithoutItsPartsChangesNothingAndAMalformedEntryFailsWhole) {
     master->ResponseI18NList(TextsReply(2, "3", MsgPack::Array({MsgPack::Array({"A", "Hi"})})));
     for (const MsgPack& partial : {MsgPack::Map({{"version", "9"}, {"i18n", MsgPack::Array()}}),

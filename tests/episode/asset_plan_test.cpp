@@ -81,13 +81,5 @@ TEST(AssetPlan, LaterChaptersInOrderEachHashOnce) {
     EXPECT_TRUE(AssetPlan::LaterChapterAssets(episode, episode.Chapters[0]).empty());
 }
 
-TEST(AssetPlan, VideosKeepTheirExtensionInTheStoredName) {
-    EXPECT_EQ(AssetPlan::StoredName({"h1", "video/rain.mp4"}), "h1$.mp4");
-    EXPECT_EQ(AssetPlan::StoredName({"h2", "video/rain.webm"}), "h2$.webm");
-    EXPECT_EQ(AssetPlan::StoredName({"h3", "video/rain.MP4"}), "h3");
-    EXPECT_EQ(AssetPlan::StoredName({"h4", "music/rain.ogg"}), "h4");
-    EXPECT_EQ(AssetPlan::StoredName({"h5", "mp4"}), "h5");
-}
-
 }  // namespace
 }  // namespace quillora::episode::test

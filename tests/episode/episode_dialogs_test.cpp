@@ -235,29 +235,47 @@ TEST_F(SeasonPicker, AFailedLoadClosesItsOverlayAndTheMessageOpensAFreshPicker) 
     struct Case {
         const char* name;
         server::Fault fault;
-        const char* message;
+        /// What the log says, and the player does not read.
+        const char* logged;
+        /// The tiny drama's catalogue has none of these texts: the app's own stand in.
+        const char* shown;
+        /// Spoils the cache before the picker opens.
+        std::function<void()> spoil;
     };
-    // A picture that never comes (first, before the picture cache holds it), and a failed resource request with only
-    // an earlier reply that lacks the pictures.
+    const auto cachedManifest = [this] {
+        const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
+        return *SaveFiles::GetDramaManifestPath(drama->PackageName, drama->GetManifestData(drama->Serial)->hash);
+    };
+    // A picture that never comes (first, before the picture cache holds it), a failed resource request with only an
+    // earlier reply that lacks the pictures, and a cached manifest that no longer decrypts.
     const Case cases[] = {
         {"picture",
          {.target = KEEPER_PICTURE, .times = server::Fault::ALWAYS, .httpStatus = 404},
-         "DOWNLOAD_FAILED_MESSAGE"},
-        {"resources", {.target = "020002", .status = 500}, "RESOURCES_NOT_FOUND"},
+         "DOWNLOAD_FAILED_MESSAGE",
+         "The story could not be downloaded. Check your connection and try again."},
+        {"resources", {.target = "020002", .status = 500}, "RESOURCES_NOT_FOUND", "Some pictures could not be found."},
+        {"manifest",
+         {.target = "no request", .times = 0},
+         "the cached manifest is unusable",
+         "The story could not be downloaded. Check your connection and try again.",
+         [&] { WriteFile(cachedManifest(), std::string(64, 'x')); }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         master->DramaResourceResponseData = std::make_shared<data::DramaResourceResponse>();
         host->messages.clear();
         server->Inject(test.fault);
+        if (test.spoil) {
+            test.spoil();
+        }
         const Handle<ModalSeason> picker = ModalSeason::Show(true, -1, false);
         ASSERT_TRUE(RunUntil([&] { return !host->messages.empty() && !picker; }, 60.0));
         server->ClearFaults();
         const Message& message = host->messages.back();
-        EXPECT_EQ(message.text, test.message);
-        EXPECT_EQ(message.title, "ERROR");
+        EXPECT_EQ(message.text, test.shown);
+        EXPECT_EQ(message.title, "Something went wrong. Please try again.");
+        EXPECT_TRUE(log.Contains(test.logged));
         EXPECT_EQ(host->OpenLoadings(), 0);
-        EXPECT_THAT(log.TakeErrors(), testing::HasSubstr(test.message));
 
         // Its OK loads everything again, in a picker with its close button.
         message.ok();

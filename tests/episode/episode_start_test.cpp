@@ -7,6 +7,7 @@
 #include "foundation/extensions/objects.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/text.h"
+#include "server/drama/content.h"
 #include "support/pixels.h"
 #include "ui/hosts/modal_interface.h"
 #include "ui/templates/template_paths.h"
@@ -20,6 +21,8 @@ using Status = engine::CommandThread::Status;
 
 constexpr std::int32_t PROLOGUE = 101;
 constexpr std::int32_t KEEPER = 102;
+/// The tiny drama's catalogue lacks this text: the app's own stands in.
+constexpr const char* DOWNLOAD_FAILED = "The story could not be downloaded. Check your connection and try again.";
 
 /// The last registered dialog host: it notes the messages and confirms none by itself.
 class NotingHost : public Component, public ui::IModalInterface {
@@ -72,6 +75,34 @@ protected:
         return host->messages.empty() ? (host->modals.empty() ? "" : host->modals.front())
                                       : host->messages.front().first;
     }
+
+    /// Confirms the first message and runs until the play asks something again.
+    std::string Retry() {
+        const Action retry = host->messages.front().second;
+        host->messages.clear();
+        retry();
+        EXPECT_TRUE(RunUntil([&] { return !host->messages.empty(); }));
+        return host->messages.empty() ? "" : host->messages.front().first;
+    }
+
+    Path CachedManifest() const {
+        const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
+        return *SaveFiles::GetDramaManifestPath(drama->PackageName, drama->GetManifestData(drama->Serial)->hash);
+    }
+
+    Path StoredAsset(const char* asset) const {
+        const std::string hash = content::FileUtil::CalcMd5(folder / "drama/assets" / asset);
+        return *SaveFiles::ToDramaAssetPath(hash, master->GetDramaMasterData(DRAMA)->PackageName);
+    }
+
+    /// The manifest as the server makes it, with one more asset in the prologue's chapter.
+    std::string ManifestWith(const std::string& asset) const {
+        const server::Drama drama = server::LoadDrama(folder / "drama");
+        std::string xml = server::Content(drama).Manifest(drama.serial, "en").madeBody;
+        const size_t assets = xml.find("<assets>", xml.find("<chapter "));
+        EXPECT_NE(assets, std::string::npos) << xml;
+        return xml.insert(assets + std::string_view("<assets>").size(), asset);
+    }
 };
 
 TEST_F(EpisodeStart, ColdStartFetchesEncryptsAndPlaysThePrologueToItsEnd) {
@@ -122,7 +153,7 @@ TEST_F(EpisodeStart, ACorruptCachedManifestIsDeletedAndFetchedAgainOnTheRetry) {
     WriteFile(cached, std::string(64, 'x'));
     server->ClearRequests();
 
-    EXPECT_EQ(Play(PROLOGUE), "DOWNLOAD_FAILED_MESSAGE");
+    EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
     EXPECT_FALSE(std::filesystem::exists(cached));
     EXPECT_EQ(Count("manifest.xml"), 0);
 
@@ -147,7 +178,7 @@ TEST_F(EpisodeStart, AStoredFileCutShortIsRemovedWhenTheChapterFailsAndFetchedAg
         std::filesystem::resize_file(stored, 0);
         server->ClearRequests();
 
-        EXPECT_EQ(Play(PROLOGUE), "DOWNLOAD_FAILED_MESSAGE");
+        EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
         EXPECT_FALSE(std::filesystem::exists(stored));
         log.TakeErrors();
         const Action retry = host->messages.front().second;
@@ -158,6 +189,48 @@ TEST_F(EpisodeStart, AStoredFileCutShortIsRemovedWhenTheChapterFailsAndFetchedAg
         EXPECT_EQ(content::FileUtil::CalcMd5(stored), hash);
         EXPECT_EQ(Count("020002"), 1) << "only the cut file is asked for";
     }
+}
+
+TEST_F(EpisodeStart, AManifestThatNamesAFileOutsideItsFolderIsRefusedWithTheRetryDialogAndFetchedAgain) {
+    // Also as a video, which is moved to a name of its own once fetched; the resource reply leaves each out.
+    const std::pair<std::string, const char*> assets[] = {{"..", "movies/evil.mp4"},
+                                                          {".", "movies/evil.mp4"},
+                                                          {"a/b", "bg/evil.txt"},
+                                                          {std::string(5000, 'f'), "bg/evil.txt"}};
+    for (const auto& [hash, path] : assets) {
+        SCOPED_TRACE(hash.substr(0, 8));
+        std::filesystem::remove_all(content::FileIOManager::TemporaryCachePath() / "manifests");
+        const std::string hostile = ManifestWith(fmt::format(R"(<asset hash="{}" path="{}"/>)", hash, path));
+        server->Inject({.target = "manifest.xml",
+                        .headers = {{"x-amz-meta-customhash", content::FileUtil::CalcMd5(AsBytes(hostile))}},
+                        .body = hostile});
+        server->ClearRequests();
+        EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
+        EXPECT_TRUE(log.Contains("is no plain file name"));
+        EXPECT_FALSE(std::filesystem::exists(CachedManifest())) << "the next start must not read it again";
+        EXPECT_EQ(Count("020002"), 0) << "nothing is asked for on the word of that manifest";
+
+        // The retry fetches the manifest again, from a server that is honest now.
+        EXPECT_EQ(Retry(), "PROLOGUE_END_MESSAGE");
+        EXPECT_EQ(Count("manifest.xml"), 2);
+    }
+}
+
+TEST_F(EpisodeStart, AFolderInThePlaceOfAStoredFileIsRemovedAndTheFileFetchedAgain) {
+    Play(PROLOGUE);
+    const Path stored[] = {StoredAsset("scripts/prologue.txt"), StoredAsset("scenes/main.xml"), CachedManifest()};
+    for (const Path& file : stored) {
+        std::filesystem::remove(file);
+        WriteFile(file / "inside", "x");
+    }
+    server->ClearRequests();
+
+    EXPECT_EQ(Play(PROLOGUE), "PROLOGUE_END_MESSAGE");
+    for (const Path& file : stored) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    }
+    EXPECT_EQ(Count("manifest.xml"), 1);
+    EXPECT_EQ(Count("020002"), 1);
 }
 
 TEST_F(EpisodeStart, TheSeasonPickersManifestIsDeletedWhenItDoesNotReadAndFetchedOnTheNextTry) {

@@ -88,6 +88,12 @@ TEST(Manifest, EngineVersionMustBeThePlainInteger) {
     }
 }
 
+/// A manifest whose one chapter has these assets.
+std::string Assets(const std::string& assets) {
+    return R"(<manifest><episodes><episode id="1"><chapters><chapter id="1"><assets>)" + assets +
+           "</assets></chapter></chapters></episode></episodes></manifest>";
+}
+
 TEST(Manifest, BadDocumentsFailWhole) {
     const std::pair<std::string, std::string> cases[] = {
         {R"(<drama package="p"/>)", "not <manifest>"},
@@ -96,6 +102,15 @@ TEST(Manifest, BadDocumentsFailWhole) {
         {R"(<manifest><resolution available="yes"/></manifest>)", "yes"},
         {R"(<manifest><resolution available="True"/></manifest>)", "True"},
         {R"(<manifest><episodes>)", "lamp.xml"},
+        // Every name that becomes a file must be one plain file name.
+        {R"(<manifest package=".."/>)", R"(package="..")"},
+        {Assets(R"(<asset hash=".." path="movies/evil.mp4"/>)"), R"(line 1: hash="..")"},
+        {Assets(R"(<asset hash="." path="bg/a.png"/>)"), R"(hash=".")"},
+        {Assets(R"(<asset hash="a/b" path="bg/a.png"/>)"), R"(hash="a/b")"},
+        {Assets(R"(<asset hash="" path="bg/a.png"/>)"), R"(hash="")"},
+        {Assets("<asset hash=\"" + std::string(5000, 'f') + "\" path=\"bg/a.png\"/>"), "(5000 bytes)"},
+        // Fits as a hash, not once a video's extension is added.
+        {Assets("<asset hash=\"" + std::string(250, 'f') + "\" path=\"v.webm\"/>"), "(256 bytes)"},
     };
     for (const auto& [xml, part] : cases) {
         EXPECT_THAT(ErrorOf([&] { QuilloraManifest::Parse(xml, "lamp.xml"); }), HasSubstr(part)) << xml;

@@ -143,6 +143,16 @@ TEST_F(SaveFilesTest, BackupsAndDeletion) {
     EXPECT_EQ(SaveFiles::LoadDramaSaveDataCreateIfMissing(DRAMA)->DramaId, DRAMA);
 }
 
+TEST_F(SaveFilesTest, AFolderInThePlaceOfASaveIsRemovedSoThatTheNextWriteLands) {
+    WriteFile(SaveFiles::ToSaveDataPath(DRAMA, EPISODE, SLOT) / "inside", "x");
+    EXPECT_FALSE(SaveFiles::LoadSaveData(DRAMA, EPISODE, SLOT));
+    EXPECT_TRUE(SaveFiles::WriteData(Save(2, 7, 1.5f)));
+    const std::shared_ptr<UserSaveData> read = SaveFiles::LoadSaveData(DRAMA, EPISODE, SLOT);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->CommandId, 7);
+    EXPECT_TRUE(log.Contains("what lies here instead is removed"));
+}
+
 TEST_F(SaveFilesTest, CachePathsStayInsideTheirPackage) {
     const Path assets = options.cacheFolder / "app" / "assets";
     EXPECT_EQ(SaveFiles::ToDramaAssetPath("ab12", "com.lamp"), assets / "com.lamp" / "ab12");
@@ -154,9 +164,13 @@ TEST_F(SaveFilesTest, CachePathsStayInsideTheirPackage) {
         EXPECT_FALSE(SaveFiles::ExistAssets(package));
     }
     for (const std::string& hash :
-         std::vector<std::string>{"", ".", "..", "../other/x", "/etc/passwd", "a/../../x", std::string("a\0b", 3)}) {
+         std::vector<std::string>{"", ".", "..", "../other/x", "/etc/passwd", "a/../../x", "a/b", "a\\b",
+                                  std::string("a\0b", 3), std::string(256, 'a'), std::string(5000, 'a')}) {
         EXPECT_FALSE(SaveFiles::ToDramaAssetPath(hash, "com.lamp")) << hash;
+        EXPECT_FALSE(SaveFiles::GetDramaManifestPath("com.lamp", hash)) << hash;
     }
+    EXPECT_TRUE(SaveFiles::ToDramaAssetPath(std::string(255, 'a'), "com.lamp"));
+    EXPECT_TRUE(SaveFiles::ToDramaAssetPath("...", "com.lamp"));
 
     // Deleting the assets of a hostile package name leaves every other folder alone.
     WriteFile(assets / "keep" / "file", "x");

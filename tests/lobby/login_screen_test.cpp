@@ -13,26 +13,46 @@ namespace {
 using data::MasterDataManager;
 using LoginScreenTest = SignInTest;
 
+constexpr const char* CONNECTION_FAILED = "The connection failed. Please check your network and try again.";
 constexpr const char* ONLY_JAPANESE = R"({"lang": [{"id": 8, "title": "日本語", "version": "1", "iso": "ja"}]})";
 
-TEST_F(LoginScreenTest, AFailedTokenShowsTheRawKeyAndWaitsForAPressBeforeAskingAgain) {
-    app.Server().Inject({.target = "/oauth", .drop = true});
-    app.Start();
-    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("message") == "NETWORK_DEFAULT_ERROR"; }));
-    EXPECT_FALSE(app.IsShown("cancel"));
-    app.RunSeconds(0.5);
-    app.Screenshot("login_token_failed");
-    app.Click("ok");
+TEST_F(LoginScreenTest, AFailedTokenSaysSoInTheSystemsLanguageAndThatATapTriesAgain) {
+    const struct {
+        const char* language;
+        const char* message;
+        const char* hint;
+    } cases[] = {
+        {"en", CONNECTION_FAILED, "Tap the screen to try again"},
+        {"ja", "通信に失敗しました。ネットワークを確認して、もう一度お試しください。",
+         "画面をタップすると、もう一度接続します"},
+    };
+    for (const auto& [language, message, hint] : cases) {
+        SCOPED_TRACE(language);
+        app.Server().ClearRequests();
+        app.Server().Inject({.target = "/oauth", .delay = std::chrono::milliseconds(100), .drop = true});
+        app.IsRunning() ? app.Restart() : app.Start();
+        // No catalogue is loaded on a first start: the texts come from the app itself.
+        Shared<DeviceInfo>().language = language;
+        ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("message") == message; }));
+        EXPECT_FALSE(app.IsShown("cancel"));
+        EXPECT_FALSE(app.IsShown("RetryHint"));
+        app.RunSeconds(0.5);
+        app.Screenshot(fmt::format("login_token_failed_{}", language));
+        app.Click("ok");
 
-    app.RunSeconds(3.0);
-    EXPECT_EQ(Sent("/oauth"), 1u) << "nothing is sent until the player does something";
-    EXPECT_FALSE(app.IsShown("Spinner"));
+        app.RunSeconds(3.0);
+        EXPECT_EQ(Sent("/oauth"), 1u) << "nothing is sent until the player does something";
+        EXPECT_FALSE(app.IsShown("Spinner"));
+        EXPECT_EQ(app.TextOf("RetryHint"), hint);
+        app.Screenshot(fmt::format("login_waits_for_a_tap_{}", language));
 
-    app.PressKey(Key::Space);
-    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("m_message") == "Choose your language"; }));
-    EXPECT_EQ(Sent("/oauth"), 2u);
-    // The overlay of the attempt that worked fades out; none may stay.
-    EXPECT_TRUE(app.RunUntil([&] { return !app.IsShown("Spinner"); }, 2.0));
+        app.PressKey(Key::Space);
+        ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("m_message") == "Choose your language"; }));
+        EXPECT_EQ(Sent("/oauth"), 2u);
+        EXPECT_FALSE(app.IsShown("RetryHint"));
+        // The overlay of the attempt that worked fades out; none may stay.
+        EXPECT_TRUE(app.RunUntil([&] { return !app.IsShown("Spinner"); }, 2.0));
+    }
 }
 
 TEST_F(LoginScreenTest, ALoneLanguageIsChosenWithoutADialog) {
@@ -63,7 +83,7 @@ TEST_F(LoginScreenTest, AnEmptyLanguageListIsAFailureThatAsksAgain) {
     app.Server().Inject({.target = "/oauth", .patch = R"({"lang": []})"});
     app.Server().Inject({.target = "070001", .patch = R"({"070001": []})"});
     app.Start();
-    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("message") == "NETWORK_DEFAULT_ERROR"; }));
+    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("message") == CONNECTION_FAILED; }));
     EXPECT_EQ(Sent("070001"), 1u);
     app.Click("ok");
     ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("m_message") == "Choose your language"; }));

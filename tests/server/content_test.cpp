@@ -10,6 +10,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 class ServerContent : public ServerTest {
 protected:
@@ -116,7 +117,7 @@ TEST_F(ServerContent, ABadFolderIsRefusedWithTheFileAndPlace) {
         {"bg/tower/*.txt", "bg/*.png", "assets/bg/*.png: no file matches"},
         {"ads/garden.txt", "../data/server.sqlite", "server.sqlite: the file lies outside"},
         {"\"iso\": \"ja\"", "\"iso\": \"de\"", "texts/de: the folder is missing"},
-        {"\"serial\": 2,", "\"serial\": 2,,", "drama.json: "},
+        {"\"serial\": 2,", "\"serial\": 2,,", "drama.json: line 4, column 15: this is not valid JSON"},
         {"\"serial\": 2", "\"serial\": 1", "archive/1: "},
         {"\"rubies\": 99", "\"rubies\": -1", "drama.json: episodes[1].chapters[0].paid_choices[1].rubies must be"},
         {"\"bonus\": {\"tickets\"", "\"bonus\": {\"tikets\"", "episodes[1].chapters[1].bonus.tikets is not one of"},
@@ -125,7 +126,9 @@ TEST_F(ServerContent, ABadFolderIsRefusedWithTheFileAndPlace) {
     };
     for (const auto& [from, to, complaint] : cases) {
         EditDescription(from, to);
-        EXPECT_THAT(Refusal(), HasSubstr(complaint));
+        const std::string refusal = Refusal();
+        EXPECT_THAT(refusal, HasSubstr(complaint));
+        EXPECT_THAT(refusal, Not(HasSubstr("json.exception")));
     }
     EditDescription("Stairs", "Steps");
     WriteFile(options.dramaFolder / "texts/en/zz.json", R"({"HELLO": "Hi"})");

@@ -8,6 +8,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
+constexpr std::string_view ASSET_DIRECTORY = "assets";
+constexpr std::string_view MANIFEST_DIRECTORY = "manifests";
+
 std::string_view VideoExtension(std::string_view assetPath) {
     for (const std::string_view extension : GameResProvider::movFormats) {
         if (assetPath.ends_with(extension)) {
@@ -17,25 +20,33 @@ std::string_view VideoExtension(std::string_view assetPath) {
     return {};
 }
 
+std::optional<Path> InsidePackage(std::string_view root, std::string_view packageName, std::string_view fileName) {
+    if (!IsPlainFileName(packageName) || !IsPlainFileName(fileName)) {
+        return std::nullopt;
+    }
+    return FileIOManager::TemporaryCachePath() / root / packageName / fileName;
+}
+
 }  // namespace
 
-bool IsPlainFolderName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\\0"sv) == std::string_view::npos;
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name.size() <= MAX_FILE_NAME && name != "." && name != ".." &&
+           name.find_first_of("/\\\0"sv) == std::string_view::npos;
 }
 
 std::optional<Path> PackageAssetFolder(std::string_view packageName) {
-    if (!IsPlainFolderName(packageName)) {
+    if (!IsPlainFileName(packageName)) {
         return std::nullopt;
     }
-    return FileIOManager::TemporaryCachePath() / "assets" / packageName;
+    return FileIOManager::TemporaryCachePath() / ASSET_DIRECTORY / packageName;
 }
 
 std::optional<Path> PackageAssetPath(std::string_view packageName, std::string_view fileName) {
-    const std::optional<Path> folder = PackageAssetFolder(packageName);
-    if (!folder || fileName.find('\0') != std::string_view::npos || !IsInside(*folder / fileName, *folder)) {
-        return std::nullopt;
-    }
-    return (*folder / fileName).lexically_normal();
+    return InsidePackage(ASSET_DIRECTORY, packageName, fileName);
+}
+
+std::optional<Path> PackageManifestPath(std::string_view packageName, std::string_view hash) {
+    return InsidePackage(MANIFEST_DIRECTORY, packageName, hash);
 }
 
 bool IsVideoAsset(std::string_view assetPath) {

@@ -103,6 +103,19 @@ bool Delete(const Path& targetDirectoryPath) {
     return !error;
 }
 
+bool FileInPlace(const Path& path) {
+    std::error_code error;
+    if (fs::is_regular_file(path, error)) {
+        return true;
+    }
+    if (fs::exists(fs::symlink_status(path, error))) {
+        Log::Warning("{}: a file belongs here; what lies here instead is removed", path.string());
+        MakeFoldersWritable(path);
+        fs::remove_all(path, error);
+    }
+    return false;
+}
+
 std::vector<Path> GetFiles(const Path& path, const std::vector<std::string>& extensions) {
     std::vector<Path> files;
     std::vector<Path> nested;

@@ -33,6 +33,9 @@ Path GetCurrentScenePath();
 bool CreateDirectoryIfNotExist(const Path& path);
 /// Deletes a folder with all that is in it, read-only or not, without following links. Answers whether it is gone.
 bool Delete(const Path& targetDirectoryPath);
+/// Whether a regular file lies at `path`. Whatever else lies there, such as a folder, is removed (a link, not what it
+/// leads to), so that the file can be fetched or written again in its place. Raises nothing.
+bool FileInPlace(const Path& path);
 /// The files with one of these extensions (dot included, compared exactly): a folder's own, then its sub-folders'.
 std::vector<Path> GetFiles(const Path& path, const std::vector<std::string>& extensions);
 

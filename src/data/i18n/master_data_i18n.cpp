@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/storage/file_io_manager.h"
+#include "data/i18n/built_in_texts.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "platform/core/error.h"
@@ -133,7 +134,7 @@ std::string MasterDataManager::FindText(std::string_view key, std::int32_t langu
             return entry->I18nValue;
         }
     }
-    return std::string(key);
+    return std::string(BuiltInTexts::Find(key, languageId).value_or(key));
 }
 
 std::string MasterDataManager::I18N(std::string_view key) {

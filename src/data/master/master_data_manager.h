@@ -94,7 +94,7 @@ public:
     /// Installs the cached table, and answers whether it is the server's current one.
     bool LoadLocalI18n(std::int32_t languageId);
 
-    /// The key's text in the user's language, else the key itself.
+    /// The key's text in the user's language: the catalogue's, else the built-in one, else the key itself.
     static std::string I18N(std::string_view key);
     static std::string I18N(std::string_view key, std::int32_t languageId);
     /// Whether the user's language has a table that holds the key.

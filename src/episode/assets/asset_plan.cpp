@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "content/resources/game_res_provider.h"
-#include "content/storage/file_util.h"
+#include "content/resources/asset_paths.h"
 
 namespace quillora::episode::AssetPlan {
 
-bool IsVideo(const AssetManifest& asset) {
-    const std::string extension = content::FileUtil::GetExtension(asset.Path);
-    return std::ranges::find(content::GameResProvider::movFormats, extension) !=
-           content::GameResProvider::movFormats.end();
-}
-
-std::string StoredName(const AssetManifest& asset) {
-    return IsVideo(asset) ? asset.Hash + "$" + content::FileUtil::GetExtension(asset.Path) : asset.Hash;
+std::optional<Files> FilesOf(const AssetManifest& asset, std::string_view package) {
+    std::optional<Path> fetched = content::PackageAssetPath(package, asset.Hash);
+    std::optional<Path> stored = content::PackageAssetPath(package, content::StoredAssetName(asset.Path, asset.Hash));
+    if (!fetched || !stored) {
+        return std::nullopt;
+    }
+    return Files{std::move(*fetched), std::move(*stored)};
 }
 
 std::vector<AssetManifest> LaterChapterAssets(const EpisodeManifest& episode, const ChapterManifest& current) {

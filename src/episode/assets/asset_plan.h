@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/master/master_records.h"
 #include "episode/manifest/quillora_manifest.h"
+#include "platform/core/files.h"
 #include "platform/core/ordered_map.h"
 
 // Which files a chapter still needs, which later ones may be fetched ahead, and what a batch of downloads costs. All
@@ -15,10 +17,14 @@ namespace quillora::episode::AssetPlan {
 
 using ResourceTable = OrderedMap<std::string, std::shared_ptr<data::DramaResourceMasterData>>;
 
-/// Whether the asset is a video, which the player reads under a name of its own.
-bool IsVideo(const AssetManifest& asset);
-/// The name under which the asset is kept: its hash, and for a video "$" and the extension too.
-std::string StoredName(const AssetManifest& asset);
+/// Where an asset is fetched to, and where it is kept: the same file but for a video, which is moved to a name of its
+/// own once fetched.
+struct Files {
+    Path fetched;
+    Path stored;
+};
+/// Nothing when the package, the hash or the stored name is no plain file name.
+std::optional<Files> FilesOf(const AssetManifest& asset, std::string_view package);
 
 /// The assets of the episode's later chapters in chapter order, each hash once, the first kept.
 std::vector<AssetManifest> LaterChapterAssets(const EpisodeManifest& episode, const ChapterManifest& current);

@@ -276,8 +276,10 @@ Routine ModalSeason::Load(bool autoLoad) {
 void ModalSeason::ShowFailure(const std::string& message) {
     ui::HideLoading(std::exchange(m_loading, {}));
     Log::Error("The season picker could not load: {}", message);
+    // The player reads one of the texts of the catalogue; what went wrong, with its files, is for the log.
+    const char* shown = message == RESOURCES_NOT_FOUND ? RESOURCES_NOT_FOUND : DOWNLOAD_FAILED_MESSAGE;
     const bool reopenWithClose = static_cast<bool>(m_close);
-    ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N(message),
+    ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N(shown),
                                              data::MasterDataManager::I18N(ERROR_TITLE),
                                              [reopenWithClose] { Show(reopenWithClose, -1, false); });
     Hide();

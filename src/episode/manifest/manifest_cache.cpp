@@ -1,7 +1,6 @@
 #include "episode/manifest/manifest_cache.h"
 
 #include "content/storage/crypt.h"
-#include "content/storage/file_io_manager.h"
 #include "content/storage/file_util.h"
 #include "episode/saves/save_files.h"
 #include "platform/core/error.h"
@@ -11,7 +10,7 @@ namespace quillora::episode::ManifestCache {
 
 namespace {
 constexpr int MANIFEST_RETRY = 5;
-}
+}  // namespace
 
 std::optional<Path> FileOf(const data::DramaMasterData& drama, const data::ManifestData& descriptor) {
     return SaveFiles::GetDramaManifestPath(drama.PackageName, descriptor.hash);
@@ -29,11 +28,12 @@ QuilloraManifest Read(const Path& file, const data::ManifestData& descriptor) {
         const Bytes cipher = ReadFile(file);
         const Bytes plain = content::Crypt::DecryptAES(cipher, content::Crypt::MasterKey(), descriptor.encryption_key,
                                                        content::Crypt::CRYPT_TYPE::AES_256);
-        return QuilloraManifest::Parse(content::FileUtil::GetTextWithoutBOM(plain), file.string());
+        return QuilloraManifest::Parse(content::FileUtil::GetTextWithoutBOM(plain));
     } catch (const std::exception& error) {
         Log::Warning("{}: the cached manifest is unusable and is removed: {}", file.string(), error.what());
-        content::FileIOManager::Delete(file);
-        throw Error("{}: {}", file.string(), error.what());
+        std::error_code ignored;
+        std::filesystem::remove_all(file, ignored);
+        throw;
     }
 }
 

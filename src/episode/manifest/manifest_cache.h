@@ -19,8 +19,8 @@ std::optional<Path> FileOf(const data::DramaMasterData& drama, const data::Manif
 std::map<std::string, std::variant<std::string, int, bool, double>> DownloadParams(
     const data::ManifestData& descriptor);
 
-/// Decrypts and parses the cached file. A file that cannot be read, decrypted or parsed is deleted, so that the next
-/// try fetches it again, and the error is raised naming the file.
+/// Decrypts and parses the cached file. A file that cannot be read, decrypted or parsed, or that names an asset by a
+/// hash that is no plain file name, is deleted, so that the next try fetches it again, and the error is raised.
 QuilloraManifest Read(const Path& file, const data::ManifestData& descriptor);
 
 }  // namespace ManifestCache

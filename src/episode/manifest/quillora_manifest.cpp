@@ -1,5 +1,6 @@
 #include "episode/manifest/quillora_manifest.h"
 
+#include "content/resources/asset_paths.h"
 #include "platform/codec/xml.h"
 #include "platform/core/error.h"
 #include "platform/core/ordered_map.h"
@@ -7,6 +8,8 @@
 
 namespace quillora::episode {
 namespace {
+
+constexpr size_t QUOTED_NAME = 64;
 
 std::string Text(const XmlNode& node, std::string_view key) {
     return node.GetString(key);
@@ -40,10 +43,25 @@ std::vector<const XmlNode*> Items(const XmlNode& parent, std::string_view listNa
     return list ? list->Elements(itemName) : std::vector<const XmlNode*>{};
 }
 
+/// A name that becomes a file must be one plain file name, or the whole document is refused before anything is made
+/// of it. Only the start of a name is quoted: it may be of any length.
+void ExpectFileName(const XmlNode& node, std::string_view key, std::string_view name) {
+    if (content::IsPlainFileName(name)) {
+        return;
+    }
+    if (name.size() > QUOTED_NAME) {
+        throw Error("line {}: {}=\"{}...\" ({} bytes) is no plain file name", node.line, key,
+                    name.substr(0, QUOTED_NAME), name.size());
+    }
+    throw Error("line {}: {}=\"{}\" is no plain file name", node.line, key, name);
+}
+
 std::vector<AssetManifest> ReadAssets(const XmlNode& parent) {
     std::vector<AssetManifest> assets;
     for (const XmlNode* node : Items(parent, "assets", "asset")) {
-        assets.push_back({Text(*node, "hash"), Text(*node, "path")});
+        const AssetManifest& asset = assets.emplace_back(Text(*node, "hash"), Text(*node, "path"));
+        ExpectFileName(*node, "hash", asset.Hash);
+        ExpectFileName(*node, "hash", content::StoredAssetName(asset.Path, asset.Hash));
     }
     return assets;
 }
@@ -103,6 +121,9 @@ QuilloraManifest QuilloraManifest::FromXml(const XmlNode& root) {
     QuilloraManifest manifest;
     manifest.Name = Text(root, "name");
     manifest.PackageName = Text(root, "package");
+    if (!manifest.PackageName.empty()) {
+        ExpectFileName(root, "package", manifest.PackageName);
+    }
     manifest.Version = Text(root, "version");
     manifest.Lang = Text(root, "lang");
     if (const XmlNode* engine = root.Child("engine")) {

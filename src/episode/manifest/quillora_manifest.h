@@ -56,7 +56,7 @@ struct EpisodeManifest {
 
 /// What a drama's content is: its engine version, its screen shape, its episodes and chapters, and the file behind
 /// every resource name. Read from the manifest document, which is strict: a number or flag that does not read fails the
-/// whole document.
+/// whole document, and so does a package or an asset's hash that is no plain file name, as each becomes one.
 class QuilloraManifest {
 public:
     /// Raises an Error, naming `source` and the line, for a document that is malformed or whose root is no manifest.

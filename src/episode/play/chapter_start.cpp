@@ -50,17 +50,17 @@ Handle<gameui::LoadingUI> StoryLoading() {
 /// Whether the stored copy of the asset no longer has its hash, as a file cut short or spoilt does. Such a copy is
 /// removed, so that the next try fetches it again instead of failing alike.
 bool DropIfDamaged(const AssetManifest& asset, const std::string& package) {
-    const std::optional<Path> stored = SaveFiles::ToDramaAssetPath(AssetPlan::StoredName(asset), package);
-    std::error_code ignored;
-    if (!stored || !std::filesystem::is_regular_file(*stored, ignored)) {
+    const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
+    if (!files || !content::FileUtil::FileInPlace(files->stored)) {
         return false;
     }
     bool damaged = false;
     CatchAndLog([&] {
-        damaged = ToLower(content::FileUtil::CalcMd5(*stored)) != ToLower(asset.Hash);
+        damaged = ToLower(content::FileUtil::CalcMd5(files->stored)) != ToLower(asset.Hash);
         if (damaged) {
             Log::Warning("{}: the stored copy is damaged, and is fetched again", asset.Path);
-            std::filesystem::remove(*stored, ignored);
+            std::error_code ignored;
+            std::filesystem::remove(files->stored, ignored);
         }
     });
     return damaged;
@@ -77,7 +77,14 @@ Task<bool> Await(std::function<void(std::function<void()>, std::function<void()>
 
 Routine GameManager::DownloadAssetAndStart() {
     const std::uint64_t play = m_playSerial;
-    const bool ok = co_await PrepareAndLaunch(play);
+    bool ok = false;
+    try {
+        ok = co_await PrepareAndLaunch(play);
+    } catch (const std::exception& error) {
+        // Whatever went wrong, and much comes from outside, the player gets the retry dialog, never a start that
+        // stops half-way.
+        Log::Error("The chapter could not start: {}", error.what());
+    }
     if (ok || !IsSamePlay(play)) {
         co_return;
     }
@@ -114,23 +121,24 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
         }
     }
 
+    // The cached manifest has been checked: each of its assets has files of plain names.
     const std::string& package = m_manifest->PackageName;
     std::vector<AssetManifest> ahead;
     for (const AssetManifest& asset : GetAllOtherAssets()) {
-        const std::optional<Path> file = SaveFiles::ToDramaAssetPath(asset.Hash, package);
-        if (!file || !std::filesystem::exists(*file)) {
+        const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
+        if (files && !content::FileUtil::FileInPlace(files->fetched)) {
             ahead.push_back(asset);
         }
     }
     std::vector<AssetManifest> needed;
     for (const AssetManifest& asset : chapter->Assets) {
         Log::Info("asset.Path: {} - asset.Hash: {}", asset.Path, asset.Hash);
-        const std::optional<Path> stored = SaveFiles::ToDramaAssetPath(AssetPlan::StoredName(asset), package);
-        if (!stored) {
-            Log::Error("{}: the asset's hash \"{}\" is no file name of the package", asset.Path, asset.Hash);
+        const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
+        if (!files) {
+            Log::Error("{}: the asset's hash is no file name of the package", asset.Path);
             co_return false;
         }
-        if (!std::filesystem::exists(*stored)) {
+        if (!content::FileUtil::FileInPlace(files->stored)) {
             needed.push_back(asset);
         }
     }
@@ -149,16 +157,15 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
         record->ms = std::floor((Clock::UtcNow() - started) * 1000.0);
         data::AnalyticsHelper::PushData(record);
         for (const AssetManifest& asset : needed) {
-            if (!AssetPlan::IsVideo(asset)) {
+            const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
+            if (!files || files->fetched == files->stored) {
                 continue;
             }
-            const Path from = *SaveFiles::ToDramaAssetPath(asset.Hash, package);
-            const Path to = *SaveFiles::ToDramaAssetPath(AssetPlan::StoredName(asset), package);
             std::error_code error;
-            if (std::filesystem::exists(from, error)) {
-                std::filesystem::remove(to, error);
-                Log::Info("Moving: '{}' to '{}'", from.string(), to.string());
-                std::filesystem::rename(from, to, error);
+            if (std::filesystem::is_regular_file(files->fetched, error)) {
+                std::filesystem::remove_all(files->stored, error);
+                Log::Info("Moving: '{}' to '{}'", files->fetched.string(), files->stored.string());
+                std::filesystem::rename(files->fetched, files->stored, error);
             }
         }
         chapter = GetChapterManifest();
@@ -207,11 +214,10 @@ Task<bool> GameManager::LoadManifest() {
     const data::ManifestData descriptor = *found;
     const std::optional<Path> file = ManifestCache::FileOf(*drama, descriptor);
     if (!file) {
-        Log::Error("drama {}: the manifest's package \"{}\" or hash \"{}\" is no plain file name", drama->DramaId,
-                   drama->PackageName, descriptor.hash);
+        Log::Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
         co_return false;
     }
-    if (!std::filesystem::exists(*file)) {
+    if (!content::FileUtil::FileInPlace(*file)) {
         const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance();
         if (!downloads || !co_await Await([&](auto ok, auto failed) {
                 downloads->DownloadAsset(descriptor.url, *file, ManifestCache::DownloadParams(descriptor), ok, failed);
@@ -253,7 +259,7 @@ Task<QuilloraManifest> GameManager::GetManifest() {
     if (!file) {
         throw Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
     }
-    if (!std::filesystem::exists(*file)) {
+    if (!content::FileUtil::FileInPlace(*file)) {
         if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
             co_await downloads->DownloadAssetAsync(descriptor.url, *file, ManifestCache::DownloadParams(descriptor));
         }

@@ -1,6 +1,7 @@
 #include "episode/saves/save_files.h"
 
 #include "api/api_define.h"
+#include "content/resources/asset_paths.h"
 #include "content/storage/file_util.h"
 #include "platform/core/log.h"
 
@@ -22,18 +23,6 @@ void DeleteFolder(const Path& folder) {
     if (std::filesystem::is_directory(folder, ignored)) {
         content::FileUtil::Delete(folder);
     }
-}
-
-std::optional<Path> InsidePackage(std::string_view root, std::string_view packageName, std::string_view fileName) {
-    if (!SaveFiles::IsPlainFolderName(packageName) || fileName.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    const Path folder = FileIOManager::TemporaryCachePath() / root / Path(packageName);
-    Path file = folder / Path(fileName);
-    if (!IsInside(file, folder)) {
-        return std::nullopt;
-    }
-    return file.lexically_normal();
 }
 
 }  // namespace
@@ -66,33 +55,29 @@ Path SaveFiles::ToBackupPath(std::int32_t dramaId, std::int32_t episodeId, std::
     return ToBackupDirectory(dramaId, episodeId) / Id(chapterId) / Id(slot);
 }
 
-bool SaveFiles::IsPlainFolderName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
 std::optional<Path> SaveFiles::ToDramaAssetPath(std::string_view fileName, std::string_view packageName) {
-    return InsidePackage(DRAMA_ASSET_DIRECTORY, packageName, fileName);
+    return content::PackageAssetPath(packageName, fileName);
 }
 
 std::optional<Path> SaveFiles::GetDramaManifestPath(std::string_view packageName, std::string_view hash) {
-    return InsidePackage(DRAMA_MANIFEST_DIRECTORY, packageName, hash);
+    return content::PackageManifestPath(packageName, hash);
 }
 
 bool SaveFiles::ExistAssets(std::string_view packageName) {
-    const std::optional<Path> probe = ToDramaAssetPath("tmp", packageName);
+    const std::optional<Path> folder = content::PackageAssetFolder(packageName);
     std::error_code ignored;
-    return probe && std::filesystem::is_directory(probe->parent_path(), ignored);
+    return folder && std::filesystem::is_directory(*folder, ignored);
 }
 
 void SaveFiles::DeleteAssets(std::string_view packageName) {
-    if (const std::optional<Path> probe = ToDramaAssetPath("tmp", packageName)) {
-        DeleteFolder(probe->parent_path());
+    if (const std::optional<Path> folder = content::PackageAssetFolder(packageName)) {
+        DeleteFolder(*folder);
     }
 }
 
 bool SaveFiles::ReadData(content::IBinaryIOItem& item) {
-    return FileIOManager::ReadBinary(item);
+    // Something else in a record's place, such as a folder, would keep every later write of it from landing.
+    return content::FileUtil::FileInPlace(Path(item.Path())) && FileIOManager::ReadBinary(item);
 }
 
 bool SaveFiles::WriteData(const content::IBinaryIOItem& item) {

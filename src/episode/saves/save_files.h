@@ -15,15 +15,13 @@ namespace quillora::episode {
 /// read, written and deleted, and how the server's copies of the saves are merged into the local files.
 ///
 /// Package names and file names come from the server and from downloaded manifests, so a path is only made of them
-/// when the package is one plain folder name and the file stays inside that package's folder.
+/// when both are plain file names, as `content::IsPlainFileName` has it.
 class SaveFiles {
 public:
     static constexpr std::string_view USER_SAVE_DATA_ROOT = "data";
     static constexpr std::string_view USER_EPISODE_SAVE_DATA_DIRECTORY = "ep";
     static constexpr std::string_view USER_DRAMA_SAVE_DATA_DIRECTORY = "dm";
     static constexpr std::string_view USER_SAVE_BACKUP_DIRECTORY = "bk";
-    static constexpr std::string_view DRAMA_ASSET_DIRECTORY = "assets";
-    static constexpr std::string_view DRAMA_MANIFEST_DIRECTORY = "manifests";
 
     static constexpr std::int32_t DEFAULT_SAVE_SLOT = 1;
     static constexpr std::int32_t TEMPORARY_SLOT = 0;
@@ -36,9 +34,7 @@ public:
     static Path ToBackupDirectory(std::int32_t dramaId, std::int32_t episodeId);
     static Path ToBackupPath(std::int32_t dramaId, std::int32_t episodeId, std::int32_t chapterId, std::int32_t slot);
 
-    /// One folder name: not empty, "." or "..", and without a slash, backslash or NUL.
-    static bool IsPlainFolderName(std::string_view name);
-    /// The cached asset, or nothing when the package or the file name would lead out of the package's folder.
+    /// The cached asset, or nothing when the package or the file name is no plain file name.
     static std::optional<Path> ToDramaAssetPath(std::string_view fileName, std::string_view packageName);
     static std::optional<Path> GetDramaManifestPath(std::string_view packageName, std::string_view hash);
     /// False for a package name that is no plain folder name.
