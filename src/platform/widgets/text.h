@@ -55,10 +55,14 @@ public:
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
     bool richText = true;
-    /// Shrinks the font, as far as the least size, until the text fits its rectangle.
+    /// Shrinks the font from `fontSize` (at most `resizeTextMaxSize`), as far as the least size, when the text does
+    /// not fit its rectangle at it; a text that fits keeps `fontSize`.
     bool resizeTextForBestFit = false;
     float resizeTextMinSize = 10.0f;
     float resizeTextMaxSize = 40.0f;
+    /// When not empty, best fit sizes for this text in place of the one shown: a typewriter shows a line in parts,
+    /// and the parts must keep the size of the whole line.
+    std::string fitText;
     /// Only so many characters show, for a typewriter; the others keep their room, so lines do not jump. -1: all.
     int maxVisibleCharacters = -1;
 
