@@ -68,10 +68,12 @@ TEST_F(TextLayoutTest, JapaneseKeepsAWordOfKatakanaAndAClosingMarkWithWhatComesB
     };
     for (const Case& c : {
              Case{"二つのティーカップ", "二つのティー", "ティーカップ"},
-             Case{"ミラ、来てくれたのね。すごーい", "ミラ、来てくれたのね。すご", "ごーい"},
+             Case{"来てくれたのね。すごーいね", "来てくれたのね。すご", "ごーいね"},
              Case{"ずっと待っていました、ちょっと", "ずっと待っていました、ち", "ちょっと"},
-             // Not "か？" alone on the last line: a little more of the sentence goes down with it.
+             Case{"メロウ灯台は四十年も", "メロウ灯台は四十", "四十年も"},
+             // Not "か？" nor "きた。" alone on the last line: a little more of the sentence goes down with it.
              Case{"ご滞在はいかがでしたか？", "ご滞在はいかがでしたか", "たか？"},
+             Case{"船に同じ言葉をかけ続けてきた。", "船に同じ言葉をかけ続けて", "てきた。"},
          }) {
         const std::string text = c.text;
         const TextLayout layout(text, style, {.width = widthOf(c.fits)});

@@ -87,6 +87,12 @@ bool IsKanaOrIdeograph(gunichar c) {
     return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF);
 }
 
+bool IsNumeral(gunichar c) {
+    static constexpr std::u32string_view KANJI_NUMERALS = U"〇一二三四五六七八九十百千万億";
+    return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19) ||
+           KANJI_NUMERALS.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
 /// Closing brackets and marks, small kana, the long mark and the iteration marks: Japanese never starts a line with
 /// one of them.
 bool NeverStartsALine(gunichar c) {
@@ -106,7 +112,7 @@ void KeepTogether(PangoAttrList* list, size_t begin, size_t end) {
 
 /// Japanese line breaking, over the default rules, which would break anywhere between two kana: a word of katakana
 /// ("ティーカップ") stays whole when `wholeKatakana` is set, no line starts with a closing mark or a small kana ("か？"
-/// never parts), and a number stays with the counter or unit that follows it ("20個", "3枚", "10分").
+/// never parts), and a number stays whole and with the counter or unit that follows it ("20個", "四十年", "10分").
 void KeepJapaneseWordsTogether(PangoAttrList* list, std::string_view text, bool wholeKatakana) {
     std::optional<size_t> katakanaStart;
     size_t previous = 0;
@@ -122,7 +128,7 @@ void KeepJapaneseWordsTogether(PangoAttrList* list, std::string_view text, bool 
             KeepTogether(list, *katakanaStart, at);
             katakanaStart.reset();
         }
-        if (at > 0 && (NeverStartsALine(c) || (before >= '0' && before <= '9' && IsKanaOrIdeograph(c)))) {
+        if (at > 0 && (NeverStartsALine(c) || (IsNumeral(before) && IsKanaOrIdeograph(c)))) {
             KeepTogether(list, previous, next);
         }
         previous = at;
@@ -144,7 +150,7 @@ bool BreaksWithin(long first, long end, const PangoLogAttr* attributes) {
     return false;
 }
 
-/// The most characters of a scrap of a word that a last line may not hold alone where no space comes before it.
+/// The most characters that a paragraph's last line may not hold alone where no space comes before it.
 constexpr long SCRAP = 3;
 
 /// A paragraph of several lines whose last holds one word alone ("Thank you for / reading.") reads as a slip. Where
@@ -165,11 +171,13 @@ void TakeInOrphans(PangoLayout* layout, PangoAttrList* attributes) {
         const long lineEnd = lineStart + g_utf8_pointer_to_offset(start, start + line->length);
         const auto* next = item->next != nullptr ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
         const bool endsParagraph = next == nullptr || next->is_paragraph_start != 0;
-        // Between words that spaces part, a last word of any length; where no space parts them, as in Japanese, only
-        // a scrap of a few characters ("か？"), since a longer word there reads well on a line of its own.
-        const bool counts = lineStart > 0 && (breaks[lineStart - 1].is_white != 0 || lineEnd - lineStart <= SCRAP);
-        if (endsParagraph && line->is_paragraph_start == 0 && line->length > 0 && previousStart && counts &&
-            !BreaksWithin(lineStart, lineEnd, breaks) && BreaksWithin(*previousStart, lineStart, breaks)) {
+        // Between words that spaces part, a last word of any length; where no space parts them, as in Japanese, a
+        // last line of a few characters ("か？", "きた。").
+        const bool lonely = lineStart > 0 && (breaks[lineStart - 1].is_white != 0
+                                                  ? !BreaksWithin(lineStart, lineEnd, breaks)
+                                                  : lineEnd - lineStart <= SCRAP);
+        if (endsParagraph && line->is_paragraph_start == 0 && line->length > 0 && previousStart && lonely &&
+            BreaksWithin(*previousStart, lineStart, breaks)) {
             // Breaks are kept out from between the last character of the line before and the first of this one.
             PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
             keep->start_index = static_cast<guint>(g_utf8_prev_char(start) - text);
