@@ -1,4 +1,9 @@
+#include <filesystem>
+
+#include "engine/script/command_parser.h"
 #include "gameui/game_ui_test.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
 #include "platform/device/preferences.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
@@ -113,6 +118,35 @@ TEST_F(GameUiTest, TheLargeTextPreferenceStartsOffAndIsStored) {
     TextBox().SetUseAsianFont(true);
     EXPECT_TRUE(TextBox().useAsianFont());
     EXPECT_FLOAT_EQ(TextBox().context->fontSize, gameui::GameTextUI::asianBigFontSize);
+}
+
+TEST_F(GameUiTest, EveryLineOfTheSampleFitsTheTextBoxAtEitherSizeInEitherLanguage) {
+    struct Language {
+        const char* scripts;
+        bool asian;
+        const char* name;
+    };
+    for (const Language& language : {Language{"assets/scripts", false, "Arthur"},
+                                     Language{"localized/ja/scripts", true, "アーサー"}}) {
+        for (const bool big : {false, true}) {
+            gameui::GameTextUI::SetUseBigFont(big);
+            TextBox().SetUseAsianFont(language.asian);
+            TextBox().SetUseBestFit(!language.asian);
+            const std::filesystem::path folder = ProgramFolder() / "sample" / language.scripts;
+            for (const auto& file : std::filesystem::directory_iterator(folder)) {
+                const engine::Script script = engine::CommandParser::Parse(ReadTextFile(file.path()));
+                for (const auto& command : script.Commands()) {
+                    if (command->Kind() != engine::CommandKind::CONTENT) {
+                        continue;
+                    }
+                    const auto& line = static_cast<const engine::ContentCommand&>(*command);
+                    TextBox().SetContext(ReplaceAll(line.Text, "[name]", language.name), false, 0.01f);
+                    EXPECT_FALSE(TextBox().context->DrawnLayout()->IsTruncated())
+                        << file.path().filename() << " line " << line.Id << (big ? " large" : " normal");
+                }
+            }
+        }
+    }
 }
 
 TEST_F(GameUiTest, TheLinesShowAtTheChosenSizeAndOnlyALineThatDoesNotFitShrinks) {
