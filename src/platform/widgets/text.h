@@ -11,9 +11,9 @@
 namespace quillora::inline platform {
 
 /// Rich text in a rectangle: `<b>`, `<i>`, `<color=#RRGGBBAA or a name>` and `<size=n>`. Lines break at words, and
-/// anywhere in Chinese and Japanese; characters that the font lacks come from Noto Sans and Noto Sans CJK. One unit
-/// of the font's size is one canvas unit. It is laid out when its text, style or width change, and rasterised then
-/// at the window's real pixels, never on an unchanged frame.
+/// between characters in Chinese and Japanese as their rules allow; characters that the font lacks come from Noto Sans
+/// and Noto Sans CJK. One unit of the font's size is one canvas unit. It is laid out when its text, style or width
+/// change, and rasterised then at the window's real pixels, never on an unchanged frame.
 class Text : public Graphic, public LayoutSource {
 public:
     static void Describe(ComponentType<Text>& type);

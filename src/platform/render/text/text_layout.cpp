@@ -111,16 +111,16 @@ void KeepTogether(PangoAttrList* list, size_t begin, size_t end) {
 }
 
 /// Japanese line breaking, over the default rules, which would break anywhere between two kana: a word of katakana
-/// ("ティーカップ") stays whole when `wholeKatakana` is set, no line starts with a closing mark or a small kana ("か？"
-/// never parts), and a number stays whole and with the counter or unit that follows it ("20個", "四十年", "10分").
-void KeepJapaneseWordsTogether(PangoAttrList* list, std::string_view text, bool wholeKatakana) {
+/// ("ティーカップ") stays whole, no line starts with a closing mark or a small kana ("か？" never parts), and a number
+/// stays whole and with the counter or unit that follows it ("20個", "四十年", "10分").
+void KeepJapaneseWordsTogether(PangoAttrList* list, std::string_view text) {
     std::optional<size_t> katakanaStart;
     size_t previous = 0;
     gunichar before = 0;
     for (size_t at = 0; at < text.size();) {
         const gunichar c = g_utf8_get_char(text.data() + at);
         const size_t next = g_utf8_next_char(text.data() + at) - text.data();
-        const bool katakana = wholeKatakana && IsKatakana(c);
+        const bool katakana = IsKatakana(c);
         if (katakana && !katakanaStart) {
             katakanaStart = at;
         }
@@ -244,24 +244,21 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Text
         AddSpan(attributes.get(), span, style.lineHeight);
         m_hasColorTags |= span.color.has_value();
     }
-    const auto withJapaneseRules = [&](bool wholeKatakana) {
-        Owned<PangoAttrList> list(pango_attr_list_copy(attributes.get()), pango_attr_list_unref);
-        KeepJapaneseWordsTogether(list.get(), rich.plain, wholeKatakana);
-        return list;
-    };
-    Owned<PangoAttrList> used = withJapaneseRules(true);
-    pango_layout_set_attributes(layout, used.get());
+    const Owned<PangoAttrList> japanese(pango_attr_list_copy(attributes.get()), pango_attr_list_unref);
+    KeepJapaneseWordsTogether(japanese.get(), rich.plain);
+    PangoAttrList* used = japanese.get();
+    pango_layout_set_attributes(layout, used);
     pango_layout_set_text(layout, rich.plain.data(), static_cast<int>(rich.plain.size()));
     pango_layout_set_alignment(layout, static_cast<PangoAlignment>(style.align));
     SetFont(layout, style, size);
     SetBounds(layout, bounds);
     if (bounds.width && bounds.breakWords && WiderThan(layout, *bounds.width)) {
-        // A word of katakana longer than the line is broken after all, as any word that long is.
-        used = withJapaneseRules(false);
-        pango_layout_set_attributes(layout, used.get());
+        // What the Japanese rules keep whole but is wider than the line is broken after all, as any word that long is.
+        used = attributes.get();
+        pango_layout_set_attributes(layout, used);
     }
     if (bounds.width && pango_layout_is_ellipsized(layout) == 0) {
-        TakeInOrphans(layout, used.get());
+        TakeInOrphans(layout, used);
     }
 
     PangoRectangle ink;
