@@ -1,3 +1,4 @@
+#include "content/resources/resources_provider.h"
 #include "gameui/game_ui_test.h"
 #include "gameui/hud/game_ui.h"
 #include "platform/device/synthetic_input.h"
@@ -117,7 +118,19 @@ TEST_F(GameUiTest, ANameDialogOpensAgainAfterTheInterfaceIsCleared) {
     EXPECT_TRUE(FindShownControl("m_inputField"));
 }
 
+/// The drama's table of the names that name plates show.
+class Nicknames : public content::ResourcesProvider {
+public:
+    std::optional<Bytes> LoadDataImplementation(const std::string& name) override {
+        if (name != "canvas") {
+            return std::nullopt;
+        }
+        return ToBytes(R"(<canvas><character name="Rowan" nickname="ローワン"/></canvas>)");
+    }
+};
+
 TEST_F(GameUiTest, TheStoryLogShowsEachLineOnceThenThePartialLine) {
+    content::ResourcesProvider::SetProvider(std::make_shared<Nicknames>());
     Play("(Mio)Hello.\n(Rowan)Hi.\n()Bye, said nobody.\n(Mio)Later.");
     // Every resume appends the ids of the lines again.
     Game().LoadedSaveData->HistoryTextIDs->assign({1, 2, 1, 3});
@@ -129,7 +142,8 @@ TEST_F(GameUiTest, TheStoryLogShowsEachLineOnceThenThePartialLine) {
     const Handle<ScrollRect> scroll = FindComponent<ScrollRect>();
     ASSERT_TRUE(scroll);
     EXPECT_EQ(scroll->content->Owner().GetComponent<Text>()->GetText(),
-              "Mio: Hello.\n\nRowan: Hi.\n\nBye, said nobody.\n" + partial + "\n\n");
+              "Mio: Hello.\n\nローワン: Hi.\n\nBye, said nobody.\n" + partial + "\n\n")
+        << "speakers go by the names on their plates";
 }
 
 TEST_F(GameUiTest, ALongStoryLogIsClippedToItsViewAndScrolls) {

@@ -1,4 +1,9 @@
+#include <filesystem>
+
+#include "engine/script/command_parser.h"
 #include "gameui/game_ui_test.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
 #include "platform/device/preferences.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
@@ -112,7 +117,73 @@ TEST_F(GameUiTest, TheLargeTextPreferenceStartsOffAndIsStored) {
     EXPECT_FLOAT_EQ(TextBox().context->fontSize, gameui::GameTextUI::bigFontSize);
     TextBox().SetUseAsianFont(true);
     EXPECT_TRUE(TextBox().useAsianFont());
-    EXPECT_FLOAT_EQ(TextBox().context->fontSize, gameui::GameTextUI::asianFontSize);
+    EXPECT_FLOAT_EQ(TextBox().context->fontSize, gameui::GameTextUI::asianBigFontSize);
+}
+
+TEST_F(GameUiTest, EveryLineOfTheSampleFitsTheTextBoxAtEitherSizeInEitherLanguage) {
+    struct Language {
+        const char* scripts;
+        bool asian;
+        const char* name;
+    };
+    for (const Language& language : {Language{"assets/scripts", false, "Arthur"},
+                                     Language{"localized/ja/scripts", true, "アーサー"}}) {
+        for (const bool big : {false, true}) {
+            gameui::GameTextUI::SetUseBigFont(big);
+            TextBox().SetUseAsianFont(language.asian);
+            TextBox().SetUseBestFit(!language.asian);
+            const std::filesystem::path folder = ProgramFolder() / "sample" / language.scripts;
+            for (const auto& file : std::filesystem::directory_iterator(folder)) {
+                const engine::Script script = engine::CommandParser::Parse(ReadTextFile(file.path()));
+                for (const auto& command : script.Commands()) {
+                    if (command->Kind() != engine::CommandKind::CONTENT) {
+                        continue;
+                    }
+                    const auto& line = static_cast<const engine::ContentCommand&>(*command);
+                    TextBox().SetContext(ReplaceAll(line.Text, "[name]", language.name), false, 0.01f);
+                    EXPECT_FALSE(TextBox().context->DrawnLayout()->IsTruncated())
+                        << file.path().filename() << " line " << line.Id << (big ? " large" : " normal");
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GameUiTest, TheLinesShowAtTheChosenSizeAndOnlyALineThatDoesNotFitShrinks) {
+    struct Case {
+        bool asian;
+        bool big;
+        float size;
+    };
+    // As a chapter starts: the Asian font goes without best fit.
+    const auto chapterStart = [](const Case& c) {
+        gameui::GameTextUI::SetUseBigFont(c.big);
+        TextBox().SetUseAsianFont(c.asian);
+        TextBox().SetUseBestFit(!c.asian);
+    };
+    for (const Case& c : {Case{false, false, 30}, Case{false, true, 34}, Case{true, false, 25}, Case{true, true, 28}}) {
+        chapterStart(c);
+        TextBox().SetContext("The lamp was still warm.", false, 0.01f);
+        EXPECT_FLOAT_EQ(TextBox().context->DrawnFontSize(), c.size) << c.asian << c.big;
+    }
+
+    chapterStart({false, true, 34});
+    std::string passage;
+    while (passage.size() < 200) {
+        passage += "The keeper's log is to be read in full. ";
+    }
+    Manager().ChangeText(passage, true);
+    RunFrames(3);
+    ASSERT_TRUE(TextBox().TypeWriting());
+    const float typing = TextBox().context->DrawnFontSize();
+    EXPECT_LT(typing, 34.0f) << "the whole line does not fit at the large size";
+    TextBox().CompleteTypeAnimation();
+    EXPECT_FLOAT_EQ(TextBox().context->DrawnFontSize(), typing) << "the line keeps its size once typed";
+    EXPECT_FALSE(TextBox().context->DrawnLayout()->IsTruncated());
+
+    Manager().ChangeText("Nobody else had been there.", true);
+    RunFrames(3);
+    EXPECT_FLOAT_EQ(TextBox().context->DrawnFontSize(), 34.0f);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <regex>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -6,6 +7,7 @@
 #include "commerce/ads/ad_manager.h"
 #include "commerce/ads/modal_ad.h"
 #include "commerce/shop/modal_shop.h"
+#include "data/i18n/i18n_records.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "devtools/debug/debug_dialogs.h"
@@ -19,6 +21,7 @@
 #include "gameui/legacy/modal_game_common_menu.h"
 #include "gameui/menu/modal_game_common_menu_static.h"
 #include "gameui/settings/in_game_settings_modal.h"
+#include "gameui/text/game_text_ui.h"
 #include "lobby/menu/individual_screen.h"
 #include "lobby/portal/pages.h"
 #include "lobby/settings/modal_language.h"
@@ -150,7 +153,8 @@ protected:
         ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }));
     }
 
-    /// Lets the screen settle, leaves its picture, and checks that no label shows a text's key in place of the text.
+    /// Lets the screen settle, leaves its picture, and checks that no label shows a text's key in place of the text,
+    /// nor, in Japanese, an English word.
     void Shot(const std::string& name) const {
         app.RunSeconds(0.6);
         app.Screenshot(prefix + name);
@@ -159,7 +163,28 @@ protected:
             const bool known =
                 data::MasterDataManager::ExistI18NKey(text) && data::MasterDataManager::I18N(text) != text;
             EXPECT_FALSE(known || std::regex_match(text, keyLike)) << prefix << name << " shows the key " << text;
+            if (InJapanese()) {
+                EXPECT_EQ(EnglishWordIn(text), "") << prefix << name << " shows English in " << text;
+            }
         }
+    }
+
+    /// Whether the player has chosen Japanese.
+    static bool InJapanese() { return data::MasterDataManager::UserLanguageId() == data::Language::LANG_JA; }
+
+    /// The first English word of a text, leaving out the words that every language shows as they are: the app's
+    /// name, "OK", the language's own name, units and formats that are fixed, and the cabinet's sign.
+    static std::string EnglishWordIn(const std::string& text) {
+        static const std::regex word(R"(\b[A-Za-z]{2,}\b)");
+        static const std::set<std::string> everywhere{"Quillora", "OK",  "BGM",         "ID",
+                                                      "English",  "pts", "Description", "LUCKY"};
+        for (auto found = std::sregex_iterator(text.begin(), text.end(), word); found != std::sregex_iterator();
+             ++found) {
+            if (!everywhere.contains(found->str())) {
+                return found->str();
+            }
+        }
+        return "";
     }
 
     Moment Now() {
@@ -241,6 +266,12 @@ protected:
         Shot("story_text_box");
     }
 
+    /// The size that the story's text box shows its line at.
+    static float StoryTextSize() {
+        const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance();
+        return story && story->GameText && story->GameText->context ? story->GameText->context->DrawnFontSize() : 0.0f;
+    }
+
     bool Waiting() const {
         const Handle<engine::CommandThread> thread = game ? game->ActiveThread() : nullptr;
         return thread && thread->GetStatus() == engine::CommandThread::Status::WAITING;
@@ -296,6 +327,8 @@ protected:
         Shot("shop_rubies");
         app.Click("ticketsToggle");
         Shot("shop_tickets");
+        app.Click("pointsToggle");
+        Shot("shop_points");
         CloseStoryDialogs();
     }
 
@@ -347,20 +380,58 @@ TEST_P(MainScreens, ShowNoRawKey) {
     app.Server().SetMoney({.rubies = 10, .tickets = 0, .points = 0});
     SignInAt(GetParam());
     PickThePrologue();
+    const bool japanese = InJapanese();
+    EXPECT_FLOAT_EQ(StoryTextSize(), japanese ? 25.0f : 30.0f) << "the normal text size";
     OnToTheChoice();
+    // The choices hide the story's buttons; the log opens as its button opens it.
+    gameui::GameUIManager::Instance()->ShowStoryLog();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnClose"); }));
+    Shot("story_log");
+    if (japanese) {
+        EXPECT_THAT(app.Texts(), testing::Contains(testing::HasSubstr("ローワン: ")))
+            << "speakers go by the names on their plates";
+    }
+    CloseStoryDialogs();
     gameui::InGameSettingsModal::Show();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnClose"); }));
     Shot("settings");
     CloseStoryDialogs();
     ASSERT_NO_FATAL_FAILURE(ShootTheShop());
+    ui::ModalMessage::Show(
+        data::MasterDataManager::I18N("RESTART_CONFIRM_MESSAGE"), "", [] {}, [] {});
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("cancel"); }));
+    Shot("message");
+    CloseStoryDialogs();
+    ui::GlobalSceneManager::ShowChangeLanguage();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_dropdown"); }));
+    Shot("language_change");
+    CloseStoryDialogs();
 
+    // The next episode opens with the large text that the player has chosen.
+    gameui::GameTextUI::SetUseBigFont(true);
     game = PlayEpisode(app, KEEPER);
+    app.RunSeconds(2.0);
+    Shot("story_text_box_large");
+    EXPECT_FLOAT_EQ(StoryTextSize(), japanese ? 28.0f : 34.0f) << "the large text size";
     EndTheChapter();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnOK"); }, 30.0)) << testing::PrintToString(app.Texts());
     Shot("ruby_prize");
     app.Click("BtnOK");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnContinue"); }));
     Shot("chapter_end");
+    CloseStoryDialogs();
+
+    // The minigame, with the words of its win and its near miss, which show only after a spin.
+    ui::GlobalSceneManager::LoadMinigamesScene();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("btnPlay") && app.IsShown("btnBack"); }, 30.0));
+    Shot("minigame");
+    if (japanese) {
+        const auto scene = Shared<World>().FindScene(ui::SceneName::MINI_GAMES_SCENE);
+        ASSERT_TRUE(scene);
+        for (const Handle<Text>& label : scene->GetComponentsInChildren<Text>(Search::IncludeInactive)) {
+            EXPECT_EQ(EnglishWordIn(label->GetText()), "") << label->Owner().Name() << ": " << label->GetText();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, MainScreens,

@@ -146,13 +146,9 @@ void UIModule::ApplyState(CommandEngine& engine, State& state, State& applied) {
         shown.text = wanted.text;
     }
     if (wanted.speakerName != shown.speakerName) {
-        if (!m_legacyNicknames) {
-            LoadLegacyNicknames();
-        }
-        std::string speaker = wanted.speakerName.value_or("");
+        std::string speaker = SpeakerNickname(wanted.speakerName.value_or(""));
         if (!speaker.empty()) {
-            const auto found = m_legacyNicknames->find(speaker);
-            speaker = ReplacePlayerName(play, found == m_legacyNicknames->end() ? speaker : found->second).value();
+            speaker = ReplacePlayerName(play, speaker).value();
         }
         if (story) {
             story->ChangeSpeakerText(speaker);
@@ -192,6 +188,14 @@ void UIModule::ApplyState(CommandEngine& engine, State& state, State& applied) {
     if (events.restartTextAnimation && story) {
         story->RestartTextAnimation();
     }
+}
+
+std::string UIModule::SpeakerNickname(const std::string& speaker) {
+    if (!m_legacyNicknames) {
+        LoadLegacyNicknames();
+    }
+    const auto found = speaker.empty() ? m_legacyNicknames->end() : m_legacyNicknames->find(speaker);
+    return found == m_legacyNicknames->end() ? speaker : found->second;
 }
 
 void UIModule::LoadLegacyNicknames() {

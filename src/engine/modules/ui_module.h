@@ -51,6 +51,10 @@ public:
     void Init() override;
     bool IsReady() const override { return !m_busyMsgBox; }
 
+    /// The name that the name plate shows for a speaker of the script: its nickname in the text resource "canvas"
+    /// when it has one, else the name itself. Player-name markers are left in.
+    std::string SpeakerNickname(const std::string& speaker);
+
 private:
     void LoadLegacyNicknames();
 

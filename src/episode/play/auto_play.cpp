@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/user/user_data_manager.h"
+#include "engine/modules/ui_module.h"
 #include "engine/script/commands.h"
 #include "episode/game_manager.h"
 #include "gameui/game_ui_manager.h"
@@ -102,6 +103,8 @@ std::optional<std::vector<std::string>> GameManager::GetHistoryLog() const {
         return std::nullopt;
     }
     const std::string name = PlayerName();
+    // Speakers go by the names that their name plates showed.
+    const Handle<engine::UIModule> stage = engine::UIModule::Instance();
     std::vector<std::string> lines;
     for (const std::int32_t id : *LoadedSaveData->HistoryTextIDs) {
         const auto* line = dynamic_cast<const engine::ContentCommand*>(m_activeThread->GetCommand(id));
@@ -109,7 +112,12 @@ std::optional<std::vector<std::string>> GameManager::GetHistoryLog() const {
             continue;
         }
         const std::string text = *ReplacePlayerName(line->Text, name);
-        lines.push_back(line->NickName.empty() ? text : *ReplacePlayerName(line->NickName, name) + ": " + text);
+        if (line->NickName.empty()) {
+            lines.push_back(text);
+            continue;
+        }
+        const std::string speaker = stage ? stage->SpeakerNickname(line->NickName) : line->NickName;
+        lines.push_back(*ReplacePlayerName(speaker, name) + ": " + text);
     }
     return lines;
 }

@@ -76,6 +76,9 @@ void GameTextUI::SetContext(const std::string& text, bool animated, float speed)
     StopTweens(Owner(), TYPE_TWEEN);
     // A line shown at once ends the typing too; otherwise the next tap would only complete a run that is gone.
     typeWriting = false;
+    if (context) {
+        context->fitText.clear();
+    }
     SetDisplayed(text);
 }
 
@@ -101,6 +104,10 @@ void GameTextUI::StartTypeAnimation(float speed) {
     StopTweens(Owner(), TYPE_TWEEN);
     typeWriting = true;
     const int length = m_richParser->Length();
+    if (context) {
+        // The parts of the line take the size that the whole line fits at, so that it does not shrink while typed.
+        context->fitText = m_richParser->GetText(length);
+    }
     TweenValue(
         *this, 0.0f, static_cast<float>(length), [this](float value) { OnTypeLetter(static_cast<int>(value)); },
         {.seconds = static_cast<float>(length) * speed, .ease = Ease::Linear, .name = TYPE_TWEEN, .onComplete = [this] {
@@ -181,7 +188,8 @@ void GameTextUI::SetUseAsianFont(bool value) {
     const std::string& font = value ? asianFont : normalFont;
     if (context) {
         context->font = font;
-        context->fontSize = value ? asianFontSize : (useBigFont() ? bigFontSize : smallFontSize);
+        const bool big = useBigFont();
+        context->fontSize = value ? (big ? asianBigFontSize : asianFontSize) : (big ? bigFontSize : smallFontSize);
         context->SetVerticesDirty();
     }
     if (speakerName) {

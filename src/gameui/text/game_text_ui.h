@@ -25,6 +25,8 @@ public:
     static constexpr float bigFontSize = 34.0f;
     static constexpr float smallFontSize = 30.0f;
     static constexpr float asianFontSize = 25.0f;
+    /// The large size in the Asian font: as much larger than its normal size as the other font's large size is.
+    static constexpr float asianBigFontSize = 28.0f;
 
     static void Describe(ComponentType<GameTextUI>& type);
 

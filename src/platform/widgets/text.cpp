@@ -37,6 +37,7 @@ void Text::Describe(ComponentType<Text>& type) {
         .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
         .Field("resizeTextMinSize", &Text::resizeTextMinSize)
         .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+        .Field("fitText", &Text::fitText)
         .Field("maxVisibleCharacters", &Text::maxVisibleCharacters)
         .Method("SetText", &Text::SetText);
 }
@@ -166,27 +167,30 @@ float Text::FitSize() const {
     if (horizontalOverflow == HorizontalOverflow::Wrap) {
         bounds.width = std::max(room.x, 0.0f);
     }
-    Key key{m_text, StyleAt(fontSize), bounds};
+    const std::string& measured = fitText.empty() ? m_text : fitText;
+    Key key{measured, StyleAt(fontSize), bounds};
     key.bounds.height = room.y;
     if (m_fit && m_fit->first == key) {
         return m_fit->second;
     }
-    // Whole sizes only, from the largest down by halving the range, so a text does not shimmer as its box grows.
-    const auto fits = [&](int size) {
-        const TextLayout layout(m_text, StyleAt(static_cast<float>(size)), bounds);
+    const auto fits = [&](float size) {
+        const TextLayout layout(measured, StyleAt(size), bounds);
         return layout.Size().y <= room.y + 0.01f && layout.Size().x <= room.x + 0.01f;
     };
-    int low = static_cast<int>(std::ceil(resizeTextMinSize));
-    int high = std::max(low, static_cast<int>(std::floor(resizeTextMaxSize)));
-    if (fits(high)) {
-        low = high;
-    } else {
+    // The chosen size stands whenever the text fits at it, so that the lines of one box keep one size; only a text
+    // that does not fit goes down, in whole sizes found by halving the range, so it does not shimmer as its box grows.
+    const float largest = std::min(fontSize, resizeTextMaxSize);
+    float chosen = largest;
+    if (!fits(largest)) {
+        int low = static_cast<int>(std::ceil(std::min(resizeTextMinSize, largest)));
+        int high = std::max(low, static_cast<int>(std::ceil(largest)));
         while (high - low > 1) {
             const int middle = (low + high) / 2;
-            (fits(middle) ? low : high) = middle;
+            (fits(static_cast<float>(middle)) ? low : high) = middle;
         }
+        chosen = static_cast<float>(low);
     }
-    m_fit.emplace(std::move(key), static_cast<float>(low));
+    m_fit.emplace(std::move(key), chosen);
     return m_fit->second;
 }
 

@@ -11,9 +11,9 @@
 namespace quillora::inline platform {
 
 /// Rich text in a rectangle: `<b>`, `<i>`, `<color=#RRGGBBAA or a name>` and `<size=n>`. Lines break at words, and
-/// anywhere in Chinese and Japanese; characters that the font lacks come from Noto Sans and Noto Sans CJK. One unit
-/// of the font's size is one canvas unit. It is laid out when its text, style or width change, and rasterised then
-/// at the window's real pixels, never on an unchanged frame.
+/// between characters in Chinese and Japanese as their rules allow; characters that the font lacks come from Noto Sans
+/// and Noto Sans CJK. One unit of the font's size is one canvas unit. It is laid out when its text, style or width
+/// change, and rasterised then at the window's real pixels, never on an unchanged frame.
 class Text : public Graphic, public LayoutSource {
 public:
     static void Describe(ComponentType<Text>& type);
@@ -55,10 +55,14 @@ public:
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
     bool richText = true;
-    /// Shrinks the font, as far as the least size, until the text fits its rectangle.
+    /// Shrinks the font from `fontSize` (at most `resizeTextMaxSize`), as far as the least size, when the text does
+    /// not fit its rectangle at it; a text that fits keeps `fontSize`.
     bool resizeTextForBestFit = false;
     float resizeTextMinSize = 10.0f;
     float resizeTextMaxSize = 40.0f;
+    /// When not empty, best fit sizes for this text in place of the one shown: a typewriter shows a line in parts,
+    /// and the parts must keep the size of the whole line.
+    std::string fitText;
     /// Only so many characters show, for a typewriter; the others keep their room, so lines do not jump. -1: all.
     int maxVisibleCharacters = -1;
 

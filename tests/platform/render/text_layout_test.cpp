@@ -52,6 +52,41 @@ TEST_F(TextLayoutTest, AJapaneseNumberKeepsItsCounterOnItsLine) {
     EXPECT_GT(TextLayout("ルビー20 個です", style, {.width = 90.0f}).CaretX(number), 40.0f);
 }
 
+TEST_F(TextLayoutTest, JapaneseKeepsAWordOfKatakanaAndAClosingMarkWithWhatComesBefore) {
+    // Lines are 27 high; a point at a line's left finds its first character.
+    const TextStyle style{.size = 20.0f};
+    const auto lineStart = [](const TextLayout& layout, int line) {
+        return layout.CaretAt({0.0f, 27.0f * line + 13.0f});
+    };
+    const auto widthOf = [&](const char* text) { return TextLayout(text, style).Size().x + 2.0f; };
+    struct Case {
+        const char* text;
+        /// What fits the first line, which would otherwise end the line inside a word or before a mark.
+        const char* fits;
+        /// The second line starts here.
+        const char* next;
+    };
+    for (const Case& c : {
+             Case{"二つのティーカップ", "二つのティー", "ティーカップ"},
+             Case{"来てくれたのね。すごーいね", "来てくれたのね。すご", "ごーいね"},
+             Case{"ずっと待っていました、ちょっと", "ずっと待っていました、ち", "ちょっと"},
+             Case{"メロウ灯台は四十年も", "メロウ灯台は四十", "四十年も"},
+             // Not "か？" nor "きた。" alone on the last line: a little more of the sentence goes down with it.
+             Case{"ご滞在はいかがでしたか？", "ご滞在はいかがでしたか", "たか？"},
+             Case{"船に同じ言葉をかけ続けてきた。", "船に同じ言葉をかけ続けて", "てきた。"},
+         }) {
+        const std::string text = c.text;
+        const TextLayout layout(text, style, {.width = widthOf(c.fits)});
+        ASSERT_EQ(layout.LineCount(), 2) << c.text;
+        EXPECT_EQ(lineStart(layout, 1), text.find(c.next)) << c.text;
+        EXPECT_LE(layout.Size().x, widthOf(c.fits)) << c.text;
+    }
+    // A word of katakana wider than the line is broken all the same.
+    const TextLayout narrow("ティーカップ", style, {.width = widthOf("ティー")});
+    EXPECT_EQ(narrow.LineCount(), 2);
+    EXPECT_LE(narrow.Size().x, widthOf("ティー"));
+}
+
 TEST_F(TextLayoutTest, AParagraphsLastLineNeverHoldsOneWordAlone) {
     // Lines are 27 high; a point left of a centred line finds the line's first character.
     const TextStyle style{.size = 20.0f, .align = TextAlign::Center};

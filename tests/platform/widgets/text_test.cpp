@@ -50,21 +50,35 @@ TEST_F(TextTest, LinesBreakAtWordsAndInsideJapanese) {
     EXPECT_GT(english.DrawnLayout()->CaretX(inside), english.DrawnLayout()->CaretX(plain.find("still")));
 }
 
-TEST_F(TextTest, BestFitShrinksALongTextIntoItsBoxAndLeavesAShortOneAtTheLargestSize) {
-    Text& text = AddText("A sentence that will not fit at forty units in this box", {200, 60});
+TEST_F(TextTest, BestFitKeepsTheChosenSizeAndShrinksOnlyATextThatDoesNotFit) {
+    const std::string longText = "A sentence that will not fit at thirty units in this box";
+    Text& text = AddText(longText, {200, 60}, 30);
     text.resizeTextForBestFit = true;
     text.resizeTextMinSize = 6;
     text.resizeTextMaxSize = 40;
-    EXPECT_LT(text.DrawnFontSize(), 30.0f);
-    EXPECT_GE(text.DrawnFontSize(), 6.0f);
+    const float shrunk = text.DrawnFontSize();
+    EXPECT_LT(shrunk, 30.0f);
+    EXPECT_GE(shrunk, 6.0f);
     EXPECT_LE(text.DrawnLayout()->Size().y, 60.0f);
     EXPECT_FALSE(text.DrawnLayout()->IsTruncated());
     // One size larger would not have fitted.
-    const TextLayout larger(text.GetText(), {.size = text.DrawnFontSize() + 1}, {.width = 200.0f});
+    const TextLayout larger(longText, {.size = shrunk + 1}, {.width = 200.0f});
     EXPECT_GT(larger.Size().y, 60.0f);
 
+    // A text that fits shows at its own size, never larger, and at most at the largest size.
     text.SetText("Short");
-    EXPECT_EQ(text.DrawnFontSize(), 40.0f);
+    for (const auto& [size, shown] : {std::pair(20.0f, 20.0f), std::pair(30.0f, 30.0f), std::pair(50.0f, 40.0f)}) {
+        text.fontSize = size;
+        EXPECT_EQ(text.DrawnFontSize(), shown) << size;
+    }
+
+    // A part of a longer text keeps the size that the whole text fits at.
+    text.fontSize = 30;
+    text.fitText = longText;
+    text.SetText("A sentence");
+    EXPECT_EQ(text.DrawnFontSize(), shrunk);
+    text.fitText.clear();
+    EXPECT_EQ(text.DrawnFontSize(), 30.0f);
 }
 
 TEST_F(TextTest, PreferredSizesAreReadyAtOnceAndFollowTheWidth) {

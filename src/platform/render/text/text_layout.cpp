@@ -77,29 +77,66 @@ void AddSpan(PangoAttrList* list, const RichText::Span& span, float lineHeight) 
     }
 }
 
-/// Whether the UTF-8 sequence at `at` is a kana or an ideograph, all of which take three bytes.
-bool IsKanaOrIdeograph(std::string_view text, size_t at) {
-    if (at + 3 > text.size()) {
-        return false;
-    }
-    const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[at + i])); };
-    if ((byte(0) & 0xF0U) != 0xE0U) {
-        return false;
-    }
-    const unsigned code = ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
-    return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF);
+bool IsKatakana(gunichar c) {
+    // The middle dot parts the words of a name ("マダム・オディール"), so it is left out.
+    return (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) ||
+           (c >= 0xFF66 && c <= 0xFF9F);
 }
 
-/// Japanese keeps a number with the counter or unit that follows it ("20個", "3枚", "10分"): a line may break before
-/// the number but not between the two, which the default rules would allow.
-void KeepNumbersWithTheirCounters(PangoAttrList* list, std::string_view text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9' && IsKanaOrIdeograph(text, i + 1)) {
-            PangoAttribute* attribute = pango_attr_allow_breaks_new(FALSE);
-            attribute->start_index = static_cast<guint>(i);
-            attribute->end_index = static_cast<guint>(i + 4);
-            pango_attr_list_insert(list, attribute);
+bool IsKanaOrIdeograph(gunichar c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF);
+}
+
+bool IsNumeral(gunichar c) {
+    static constexpr std::u32string_view KANJI_NUMERALS = U"〇一二三四五六七八九十百千万億";
+    return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19) ||
+           KANJI_NUMERALS.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+/// Closing brackets and marks, small kana, the long mark and the iteration marks: Japanese never starts a line with
+/// one of them.
+bool NeverStartsALine(gunichar c) {
+    static constexpr std::u32string_view MARKS =
+        U"、。，．・：；？！‼⁇）］｝〉》」』】〕〗〙〟ー〜～ゝゞヽヾ々〻"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
+    return MARKS.find(static_cast<char32_t>(c)) != std::u32string_view::npos || (c >= 0x31F0 && c <= 0x31FF);
+}
+
+/// Takes the line breaks out from inside the bytes `begin` to `end`, where they stand before a character.
+void KeepTogether(PangoAttrList* list, size_t begin, size_t end) {
+    PangoAttribute* attribute = pango_attr_allow_breaks_new(FALSE);
+    attribute->start_index = static_cast<guint>(begin);
+    attribute->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, attribute);
+}
+
+/// Japanese line breaking, over the default rules, which would break anywhere between two kana: a word of katakana
+/// ("ティーカップ") stays whole, no line starts with a closing mark or a small kana ("か？" never parts), and a number
+/// stays whole and with the counter or unit that follows it ("20個", "四十年", "10分").
+void KeepJapaneseWordsTogether(PangoAttrList* list, std::string_view text) {
+    std::optional<size_t> katakanaStart;
+    size_t previous = 0;
+    gunichar before = 0;
+    for (size_t at = 0; at < text.size();) {
+        const gunichar c = g_utf8_get_char(text.data() + at);
+        const size_t next = g_utf8_next_char(text.data() + at) - text.data();
+        const bool katakana = IsKatakana(c);
+        if (katakana && !katakanaStart) {
+            katakanaStart = at;
         }
+        if (!katakana && katakanaStart) {
+            KeepTogether(list, *katakanaStart, at);
+            katakanaStart.reset();
+        }
+        if (at > 0 && (NeverStartsALine(c) || (IsNumeral(before) && IsKanaOrIdeograph(c)))) {
+            KeepTogether(list, previous, next);
+        }
+        previous = at;
+        before = c;
+        at = next;
+    }
+    if (katakanaStart) {
+        KeepTogether(list, *katakanaStart, text.size());
     }
 }
 
@@ -112,6 +149,9 @@ bool BreaksWithin(long first, long end, const PangoLogAttr* attributes) {
     }
     return false;
 }
+
+/// The most characters that a paragraph's last line may not hold alone where no space comes before it.
+constexpr long SCRAP = 3;
 
 /// A paragraph of several lines whose last holds one word alone ("Thank you for / reading.") reads as a slip. Where
 /// the line before has words to spare, the break between the two lines is taken away and laid out again, so that
@@ -131,9 +171,12 @@ void TakeInOrphans(PangoLayout* layout, PangoAttrList* attributes) {
         const long lineEnd = lineStart + g_utf8_pointer_to_offset(start, start + line->length);
         const auto* next = item->next != nullptr ? static_cast<const PangoLayoutLine*>(item->next->data) : nullptr;
         const bool endsParagraph = next == nullptr || next->is_paragraph_start != 0;
-        // Only between words that spaces part: Japanese has rules of its own for the ends of lines.
-        if (endsParagraph && line->is_paragraph_start == 0 && line->length > 0 && previousStart && lineStart > 0 &&
-            breaks[lineStart - 1].is_white != 0 && !BreaksWithin(lineStart, lineEnd, breaks) &&
+        // Between words that spaces part, a last word of any length; where no space parts them, as in Japanese, a
+        // last line of a few characters ("か？", "きた。").
+        const bool lonely = lineStart > 0 && (breaks[lineStart - 1].is_white != 0
+                                                  ? !BreaksWithin(lineStart, lineEnd, breaks)
+                                                  : lineEnd - lineStart <= SCRAP);
+        if (endsParagraph && line->is_paragraph_start == 0 && line->length > 0 && previousStart && lonely &&
             BreaksWithin(*previousStart, lineStart, breaks)) {
             // Breaks are kept out from between the last character of the line before and the first of this one.
             PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
@@ -150,6 +193,12 @@ void TakeInOrphans(PangoLayout* layout, PangoAttrList* attributes) {
     if (changed) {
         pango_layout_set_attributes(layout, kept.get());
     }
+}
+
+bool WiderThan(PangoLayout* layout, float width) {
+    int laidOut = 0;
+    pango_layout_get_size(layout, &laidOut, nullptr);
+    return laidOut > ToPango(width);
 }
 
 void SetBounds(PangoLayout* layout, const TextBounds& bounds) {
@@ -195,14 +244,21 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Text
         AddSpan(attributes.get(), span, style.lineHeight);
         m_hasColorTags |= span.color.has_value();
     }
-    KeepNumbersWithTheirCounters(attributes.get(), rich.plain);
-    pango_layout_set_attributes(layout, attributes.get());
+    const Owned<PangoAttrList> japanese(pango_attr_list_copy(attributes.get()), pango_attr_list_unref);
+    KeepJapaneseWordsTogether(japanese.get(), rich.plain);
+    PangoAttrList* used = japanese.get();
+    pango_layout_set_attributes(layout, used);
     pango_layout_set_text(layout, rich.plain.data(), static_cast<int>(rich.plain.size()));
     pango_layout_set_alignment(layout, static_cast<PangoAlignment>(style.align));
     SetFont(layout, style, size);
     SetBounds(layout, bounds);
+    if (bounds.width && bounds.breakWords && WiderThan(layout, *bounds.width)) {
+        // What the Japanese rules keep whole but is wider than the line is broken after all, as any word that long is.
+        used = attributes.get();
+        pango_layout_set_attributes(layout, used);
+    }
     if (bounds.width && pango_layout_is_ellipsized(layout) == 0) {
-        TakeInOrphans(layout, attributes.get());
+        TakeInOrphans(layout, used);
     }
 
     PangoRectangle ink;
