@@ -126,8 +126,8 @@ TEST_F(GameUiTest, EveryLineOfTheSampleFitsTheTextBoxAtEitherSizeInEitherLanguag
         bool asian;
         const char* name;
     };
-    for (const Language& language : {Language{"assets/scripts", false, "Arthur"},
-                                     Language{"localized/ja/scripts", true, "アーサー"}}) {
+    for (const Language& language :
+         {Language{"assets/scripts", false, "Arthur"}, Language{"localized/ja/scripts", true, "アーサー"}}) {
         for (const bool big : {false, true}) {
             gameui::GameTextUI::SetUseBigFont(big);
             TextBox().SetUseAsianFont(language.asian);

@@ -17,7 +17,7 @@ struct Entry {
 };
 
 // The same words as the sample drama's catalogue, so that a text does not change once the catalogue arrives.
-constexpr std::array<Entry, 7> TABLE{{
+constexpr std::array<Entry, 9> TABLE{{
     {"NETWORK_DEFAULT_ERROR", "The connection failed. Please check your network and try again.",
      "通信に失敗しました。ネットワークを確認して、もう一度お試しください。"},
     {"MAINTENANCE_MESSAGE", "The story is being looked after just now. Please come back a little later.",
@@ -28,6 +28,8 @@ constexpr std::array<Entry, 7> TABLE{{
      "ストーリーをダウンロードできませんでした。通信環境を確認して、もう一度お試しください。"},
     {"RESOURCES_NOT_FOUND", "Some pictures could not be found.", "一部の画像が見つかりませんでした。"},
     {"ERROR", "Something went wrong. Please try again.", "エラーが発生しました。もう一度お試しください。"},
+    {"CANCEL", "Cancel", "キャンセル"},
+    {"CLOSE", "Close", "閉じる"},
     {TAP_TO_RETRY, "Tap the screen to try again", "画面をタップすると、もう一度接続します"},
 }};
 

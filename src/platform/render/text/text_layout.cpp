@@ -173,9 +173,9 @@ void TakeInOrphans(PangoLayout* layout, PangoAttrList* attributes) {
         const bool endsParagraph = next == nullptr || next->is_paragraph_start != 0;
         // Between words that spaces part, a last word of any length; where no space parts them, as in Japanese, a
         // last line of a few characters ("か？", "きた。").
-        const bool lonely = lineStart > 0 && (breaks[lineStart - 1].is_white != 0
-                                                  ? !BreaksWithin(lineStart, lineEnd, breaks)
-                                                  : lineEnd - lineStart <= SCRAP);
+        const bool lonely =
+            lineStart > 0 && (breaks[lineStart - 1].is_white != 0 ? !BreaksWithin(lineStart, lineEnd, breaks)
+                                                                  : lineEnd - lineStart <= SCRAP);
         if (endsParagraph && line->is_paragraph_start == 0 && line->length > 0 && previousStart && lonely &&
             BreaksWithin(*previousStart, lineStart, breaks)) {
             // Breaks are kept out from between the last character of the line before and the first of this one.
