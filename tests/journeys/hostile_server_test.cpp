@@ -62,8 +62,8 @@ TEST_F(HostileServerJourney, AddressesOfThePlayersFilesReadNothingAndThePlayGoes
     app.RunSeconds(0.5);
     app.Click("m_item");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ok"); }, 30.0)) << testing::PrintToString(app.Texts());
+    app.RunSeconds(0.4);  // the dialog opens
     app.Screenshot("hostile_asset_addresses");
-    app.RunSeconds(0.4);
     app.Click("ok");
     // The story starts: it asks the player's name first.
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_okButton"); }, 30.0)) << testing::PrintToString(app.Texts());
@@ -90,6 +90,7 @@ TEST_F(HostileServerJourney, AnOverlongLinkAndAnOversizedReplyLockNobodyOut) {
     });
     ASSERT_NE(held, log.Entries().end());
     app.RunSeconds(0.4);
+    app.Screenshot("hostile_oversized_reply");
     app.Click("ok");
     ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }, 30.0)) << testing::PrintToString(app.Texts());
 

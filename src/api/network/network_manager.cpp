@@ -23,9 +23,9 @@ constexpr const char* MESSAGE_PACK = "application/x-msgpack";
 // The server reads the reply type from this header, and has always been sent JSON here though it answers
 // MessagePack.
 constexpr const char* ACCEPT = "application/json";
-/// What an API reply may hold. The largest, the sign-in's with the whole catalogue and its texts, is a few hundred
-/// kilobytes; a reply this large is no honest one.
-constexpr size_t MAX_API_REPLY_BYTES = 32 << 20;
+/// What an API reply may hold. The largest, the sign-in's with the whole catalogue, takes under 10 KB for the sample
+/// and would stay below a megabyte for a drama of a hundred episodes; a reply past this is no honest one.
+constexpr size_t MAX_API_REPLY_BYTES = 8 << 20;
 /// A token reply carries a token and a list of languages.
 constexpr size_t MAX_TOKEN_REPLY_BYTES = 1 << 20;
 

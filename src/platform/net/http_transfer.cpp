@@ -34,6 +34,7 @@ CURL* HttpTransfer::Begin() {
     // The one place where an address is judged: whatever the caller was handed, only the web is asked.
     const std::optional<Url> url = Url::Parse(m_request.url);
     if (!url || (url->scheme != "http" && url->scheme != "https")) {
+        Log::Warning("A request for {:.64} was refused: it is not an http or https address", m_request.url);
         response.error = "not a web address";
         return nullptr;
     }
