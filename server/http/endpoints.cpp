@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "platform/codec/base64.h"
+#include "platform/codec/pattern.h"
 #include "platform/codec/secrets.h"
 #include "platform/core/log.h"
 #include "platform/core/text.h"
@@ -72,6 +73,15 @@ void EditDocument(Reply& reply, const Fault& fault) {
     }
     if (!fault.patch.empty()) {
         document->merge_patch(Value::parse(fault.patch));
+    }
+    if (!fault.rewrite.empty()) {
+        // Only the entry of the call aimed at, when there is one: a batch carries other calls' addresses too.
+        Value& rewritten = document->contains(fault.target) ? document->at(fault.target) : *document;
+        std::string text = ToJson(rewritten);
+        for (const auto& [pattern, replacement] : fault.rewrite) {
+            text = Pattern(pattern).Replace(text, [&](const PatternMatch&) { return replacement; });
+        }
+        rewritten = Value::parse(text);
     }
     if (fault.acknowledge && document->contains("011002")) {
         auto& ids = document->at("011002").get_ref<Value::array_t&>();
@@ -162,7 +172,7 @@ Reply StatusReply(int status) {
 }
 
 void Spoil(Reply& reply, const Fault& fault) {
-    if (!fault.patch.empty() || fault.acknowledge) {
+    if (!fault.patch.empty() || !fault.rewrite.empty() || fault.acknowledge) {
         EditDocument(reply, fault);
     }
     reply.body = fault.body.value_or(reply.body);

@@ -67,6 +67,9 @@ struct Fault {
     std::optional<std::string> body;
     /// A JSON merge patch for an API or token reply: `{"050018": false}` replaces an entry, `null` removes one.
     std::string patch;
+    /// Texts of an API or token reply replaced, read as JSON: every match of each pattern by its text, in the entry of
+    /// the target's call when it has one. So a hostile server can point the addresses of a reply somewhere else.
+    std::vector<std::pair<std::string, std::string>> rewrite;
     /// Only so many metrics are acknowledged.
     std::optional<size_t> acknowledge;
     /// The connection is closed half-way through the body.

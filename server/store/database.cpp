@@ -1,5 +1,8 @@
 #include "server/store/database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace quillora::server {
 
 namespace {
@@ -35,12 +38,23 @@ CREATE TABLE IF NOT EXISTS events (
 COMMIT;
 )";
 
+/// The database holds the players' e-mail addresses. SQLite gives its journal and write-ahead log the mode of the
+/// database file, so the file is made the owner's alone before SQLite opens it, and so is whatever an older build left.
 std::string PrepareFile(const std::filesystem::path& folder) {
     if (folder.empty()) {
         return ":memory:";
     }
     std::filesystem::create_directories(folder);
-    return (folder / "server.sqlite").string();
+    const std::string file = (folder / "server.sqlite").string();
+    if (const int created = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); created >= 0) {
+        close(created);
+    }
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        std::error_code missing;
+        std::filesystem::permissions(file + suffix,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, missing);
+    }
+    return file;
 }
 
 template <class T>

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view unsupportedStores[] = {"huawei"};
 constexpr std::string_view REFERRER_KEY = "referrer";
+/// Longer than any campaign's referrer, and far below the header size that servers take.
+constexpr size_t MAX_REFERRER_LENGTH = 1024;
 constexpr std::string_view ANDROID = "Android OS";
 
 std::string BuildIdentifier() {
@@ -40,6 +42,20 @@ struct UnstoredIds : System {
 
     std::map<std::string, std::string, std::less<>> ids;
 };
+
+/// A referrer is sent as a header with every sign-in: one that a server would refuse is never kept or sent.
+bool IsUsableReferrer(std::string_view referrer) {
+    if (referrer.size() > MAX_REFERRER_LENGTH) {
+        Log::Warning("A referrer of {} characters was ignored; at most {} are kept", referrer.size(),
+                     MAX_REFERRER_LENGTH);
+        return false;
+    }
+    if (std::ranges::any_of(referrer, IsControlCharacter)) {
+        Log::Warning("A referrer with a control character was ignored");
+        return false;
+    }
+    return true;
+}
 
 std::string GetOrCreateId(std::string_view key) {
     auto& credentials = Shared<CredentialStore>();
@@ -131,17 +147,26 @@ std::string GetOrCreateGUID() {
 }
 
 std::string GetReferrer() {
-    std::string referrer = Shared<Preferences>().GetString(REFERRER_KEY);
+    auto& preferences = Shared<Preferences>();
+    std::string referrer = preferences.GetString(REFERRER_KEY);
+    if (!referrer.empty() && !IsUsableReferrer(referrer)) {
+        // Stored by an older build, it would fail every sign-in from now on.
+        preferences.DeleteKey(REFERRER_KEY);
+        preferences.Save();
+        referrer.clear();
+    }
     if (referrer.empty()) {
         referrer = Shared<DeviceInfo>().referrer;
+        if (!IsUsableReferrer(referrer)) {
+            referrer.clear();
+        }
         Log::Info("referrer: {}", referrer);
     }
     return referrer;
 }
 
 void SetReferrer(const std::string& referrer) {
-    if (std::ranges::any_of(referrer, IsControlCharacter)) {
-        Log::Warning("A referrer with a control character was ignored");
+    if (!IsUsableReferrer(referrer)) {
         return;
     }
     Shared<Preferences>().SetString(REFERRER_KEY, referrer);

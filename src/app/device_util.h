@@ -29,8 +29,10 @@ int GetAvailableSpace();
 std::string GetOrCreateUUID();
 std::string GetOrCreateGUID();
 
+/// The stored referrer, else the device's. One that could not be sent as a header gives nothing, and a stored one is
+/// then forgotten.
 std::string GetReferrer();
-/// It is sent as a header, so a value with a control character is not stored.
+/// It is sent as a header, so a value with a control character or of more than 1024 characters is not stored.
 void SetReferrer(const std::string& referrer);
 
 void OpenStoreUrl();

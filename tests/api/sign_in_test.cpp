@@ -4,6 +4,7 @@
 #include "platform/core/text.h"
 #include "platform/device/credential_store.h"
 #include "platform/device/device_info.h"
+#include "platform/device/preferences.h"
 #include "platform/device/settings.h"
 #include "platform/net/url.h"
 #include "platform/scene/world.h"
@@ -147,7 +148,21 @@ TEST_F(SignInTest, AReferrerWithALineBreakIsNotStoredAndAddsNoHeader) {
     ASSERT_TRUE(Login());
     const server::Request request = server->Requests("010001").back();
     EXPECT_EQ(request.Header("X-Injected"), "");
-    EXPECT_EQ(request.Header("X-referrer"), "storeX-Injected: 1");
+    EXPECT_EQ(request.Header("X-referrer"), "");
+}
+
+TEST_F(SignInTest, AnOverlongReferrerThatAnOlderBuildStoredDoesNotStopTheSignIn) {
+    SignIn();
+    const std::string overlong = "utm_source=" + std::string(8300, 'a');
+    app::DeviceUtil::SetReferrer(overlong);
+    EXPECT_EQ(app::DeviceUtil::GetReferrer(), "");
+    Shared<Preferences>().SetString("referrer", overlong);
+    ASSERT_TRUE(Login());
+    EXPECT_EQ(server->Requests("010001").back().Header("X-referrer"), "");
+    EXPECT_FALSE(Shared<Preferences>().HasKey("referrer"));
+    app::DeviceUtil::SetReferrer("utm_source=friend");
+    ASSERT_TRUE(Login());
+    EXPECT_EQ(server->Requests("010001").back().Header("X-referrer"), "utm_source=friend");
 }
 
 TEST_F(SignInTest, WithoutGameServicesTheAccountIdIsTheDevicesOwnAndPlatformLoginsSucceedAtOnce) {

@@ -37,6 +37,9 @@ public:
         if (request.path.starts_with("/fail/")) {
             return {.status = 500, .body = "broken"};
         }
+        if (request.path.starts_with("/endless/")) {
+            return {.body = std::string(1 << 20, 'x'), .endless = true};
+        }
         HttpServer::Reply reply{.body = "body of " + request.path};
         if (const auto found = bodies.find(request.path); found != bodies.end()) {
             reply.body = found->second;
@@ -117,7 +120,7 @@ TEST_F(Downloads, AtMostFiveRemoteAndThreeLocalRequestsRunAtOnceInOrder) {
     for (int index = 0; index < 5; ++index) {
         const Path file = folder / fmt::format("local{}", index);
         WriteFile(file, "local", {.sync = false});
-        local.push_back(WWW2::Create("file://" + file.string()));
+        local.push_back(WWW2::CreateLocal(file));
     }
     EXPECT_EQ(std::ranges::count_if(local, &WWW2::Started), 0);
     RunFrames(1);
@@ -193,6 +196,39 @@ TEST_F(Downloads, AFailedDownloadIsTriedAgainAndThenReported) {
     Fetch("/e", File("e"), {{"retry", "3"s}});
     RunFrames(1);
     EXPECT_EQ(failed, 4);
+}
+
+TEST_F(Downloads, AnAddressThatIsNotOnTheWebReadsNothingFromTheDisk) {
+    WriteFile(folder / "secret.png", Bitmap(2, 2, {9, 9, 9, 255}).EncodePng());
+    const std::string secret = "file://" + (folder / "secret.png").string();
+    for (const std::string& url : {secret, "FILE://" + (folder / "secret.png").string(),
+                                   (folder / "secret.png").string(), "ftp://127.0.0.1/secret.png"s}) {
+        manager->DownloadAsset(
+            url, File("secret"), {{"retry", 1}}, [&] { ++succeeded; }, [&] { ++failed; });
+        ASSERT_TRUE(RunUntil([&] { return failed == 1; })) << url;
+        failed = 0;
+        EXPECT_FALSE(FileIOManager::Exists(File("secret"))) << url;
+
+        bool gaveUp = false;
+        manager->DownloadTexture(
+            url, {}, [&](const TexturePtr&) { ADD_FAILURE() << url << " was read"; }, nullptr, [&] { gaveUp = true; });
+        ASSERT_TRUE(RunUntil([&] { return gaveUp; })) << url;
+        EXPECT_FALSE(DownloadManager::IsCached(url)) << url;
+    }
+    EXPECT_EQ(succeeded, 0);
+}
+
+TEST_F(Downloads, AReplyBeyondWhatItsKindMayWeighFailsAsItArrives) {
+    // Without end, the reply would fill the memory: only a cut-off as it arrives ends the download.
+    Fetch("/endless/asset", File("endless"), {{"retry", 1}});
+    bool gaveUp = false;
+    manager->DownloadTexture(
+        server->Url("/endless/picture"), {}, [&](const TexturePtr&) { ADD_FAILURE() << "an endless picture showed"; },
+        nullptr, [&] { gaveUp = true; });
+    ASSERT_TRUE(RunUntil([&] { return failed == 1 && gaveUp; }));
+    EXPECT_FALSE(FileIOManager::Exists(File("endless")));
+    EXPECT_FALSE(DownloadManager::IsCached(server->Url("/endless/picture")));
+    EXPECT_EQ(Asked().size(), 3u);
 }
 
 TEST_F(Downloads, AnEncryptedAssetIsSentWithTheCustomerKeyAndStoredAsCipherText) {

@@ -39,6 +39,27 @@ TEST_F(ServerAccess, KeepsAccountsApartAndNoSecretInTheClear) {
     EXPECT_THAT(stored, Not(HasSubstr(annsToken)));
 }
 
+TEST_F(ServerAccess, ItsDatabaseAndJournalsAreTheOwnersAlone) {
+    const auto modes = [&] {
+        std::map<std::string, std::filesystem::perms> found;
+        for (const auto& entry : std::filesystem::directory_iterator(options.dataFolder)) {
+            found.emplace(entry.path().filename().string(), entry.status().permissions());
+        }
+        return found;
+    };
+    using enum std::filesystem::perms;
+    Send(R"([{"id":"050015","drama_id":"7","nickname":"Ann"}])");
+    EXPECT_THAT(modes(), testing::IsSupersetOf({testing::Pair("server.sqlite", owner_read | owner_write),
+                                                testing::Pair("server.sqlite-wal", owner_read | owner_write)}));
+    EXPECT_THAT(modes(), testing::Each(testing::Pair(testing::_, owner_read | owner_write)));
+
+    // What an older build left open to all is closed at the next start.
+    server.reset();
+    std::filesystem::permissions(options.dataFolder / "server.sqlite", std::filesystem::perms(0644));
+    server = std::make_unique<LocalServer>(options);
+    EXPECT_THAT(modes(), testing::Each(testing::Pair(testing::_, owner_read | owner_write)));
+}
+
 TEST_F(ServerAccess, ABadCallFailsItsWholeBatch) {
     for (const char* bad : {R"({"id":"999999"})", R"({"no":"id"})", "5", R"({"id":"012003","asset_id":"4"})",
                             R"({"id":"012003","asset_id":"4","asset_num":"4294967297"})",

@@ -24,7 +24,12 @@ struct HttpServer::State {
         for (const auto& [name, value] : reply.headers) {
             response.set_header(name, value);
         }
-        if (const size_t size = reply.body.size(); size > 0) {
+        if (reply.endless && !reply.body.empty()) {
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this, body = std::move(reply.body)](size_t, httplib::DataSink& sink) {
+                    return !Stopping() && sink.write(body.data(), body.size());
+                });
+        } else if (const size_t size = reply.body.size(); size > 0) {
             response.set_content_provider(
                 size, "application/octet-stream",
                 [this, path = request.path, reply = std::move(reply)](size_t, size_t, httplib::DataSink& sink) {
@@ -32,6 +37,11 @@ struct HttpServer::State {
                            sink.write(reply.body.data(), reply.body.size() / (reply.cut ? 2 : 1)) && !reply.cut;
                 });
         }
+    }
+
+    bool Stopping() {
+        const std::scoped_lock lock(mutex);
+        return stopping;
     }
 
     /// Answers whether the reply was released.

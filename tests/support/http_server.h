@@ -27,6 +27,8 @@ public:
         bool stall = false;
         /// Closes the connection half-way through the body.
         bool cut = false;
+        /// Sends the body again and again, in chunks that announce no length, until the client leaves.
+        bool endless = false;
     };
 
     /// The handler runs for one request at a time.

@@ -1,5 +1,7 @@
 #include "support/pixels.h"
 
+#include "platform/codec/deflate.h"
+#include "platform/codec/digest.h"
 #include "platform/render/render_system.h"
 
 namespace quillora::inline platform {
@@ -27,6 +29,31 @@ testing::Matcher<Pixel> IsColor(Pixel expected, int tolerance) {
 
 testing::Matcher<Pixel> IsColor(std::string_view expected, int tolerance) {
     return IsColor(Pixel::FromColor(Color::Parse(expected).value()), tolerance);
+}
+
+Bytes BlankPng(int width, int height) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto number = [](Bytes& to, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            to.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    };
+    const auto chunk = [&](std::string_view type, ByteView data) {
+        number(png, static_cast<std::uint32_t>(data.size()));
+        Bytes typed = ToBytes(type);
+        typed.insert(typed.end(), data.begin(), data.end());
+        png.insert(png.end(), typed.begin(), typed.end());
+        number(png, Crc32(typed));
+    };
+    Bytes header;
+    number(header, width);
+    number(header, height);
+    header.insert(header.end(), {1, 0, 0, 0, 0});  // one bit of grey, deflate, no filter change, not interlaced
+    chunk("IHDR", header);
+    // Each row is a filter byte and its packed bits, all zero.
+    chunk("IDAT", Deflate(Bytes(static_cast<size_t>(height) * (1 + (width + 7) / 8))));
+    chunk("IEND", {});
+    return png;
 }
 
 Bitmap CaptureScreen() {

@@ -23,6 +23,11 @@ constexpr const char* MESSAGE_PACK = "application/x-msgpack";
 // The server reads the reply type from this header, and has always been sent JSON here though it answers
 // MessagePack.
 constexpr const char* ACCEPT = "application/json";
+/// What an API reply may hold. The largest, the sign-in's with the whole catalogue, takes under 10 KB for the sample
+/// and would stay below a megabyte for a drama of a hundred episodes; a reply past this is no honest one.
+constexpr size_t MAX_API_REPLY_BYTES = 8 << 20;
+/// A token reply carries a token and a list of languages.
+constexpr size_t MAX_TOKEN_REPLY_BYTES = 1 << 20;
 
 bool HeaderIs(const HttpHeaders& headers, const char* name, std::string_view value) {
     return headers.Get(name) == value;
@@ -106,7 +111,8 @@ Routine NetworkManager::SendBatch(std::string url, MsgPack request, HttpHeaders 
     sent.Set("Content-Type", MESSAGE_PACK);
     sent.Set("Accept", ACCEPT);
     sent.Set("Authorization", "Bearer " + oauthResponse->access_token);
-    const auto web = std::make_unique<WebRequest>(HttpRequest{.url = url, .body = request.Encode(), .headers = sent});
+    const auto web = std::make_unique<WebRequest>(
+        HttpRequest{.url = url, .body = request.Encode(), .headers = sent, .maxBodySize = MAX_API_REPLY_BYTES});
     while (!web->IsDone()) {
         co_await NextFrame();
     }
@@ -205,7 +211,7 @@ Routine NetworkManager::FetchToken(Action cbSuccess, Action cbFailed) {
     // The token waits its turn among the downloads, as one of the five remote requests. Its empty header table leaves
     // the form's content type to the HTTP client, which gives a form body that type by default.
     const std::string url = NetworkDefine::OAUTH_HOST();
-    const std::shared_ptr<content::WWW2> web = content::WWW2::Create(url, ToBytes(body));
+    const std::shared_ptr<content::WWW2> web = content::WWW2::Create(url, ToBytes(body), {}, MAX_TOKEN_REPLY_BYTES);
     while (!web->IsDone()) {
         co_await NextFrame();
     }

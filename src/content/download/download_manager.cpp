@@ -218,7 +218,8 @@ Routine DownloadManager::RunAssetDownload(std::string url, Path path, DownloadPa
             co_return;
         }
 
-        const std::shared_ptr<WWW2> www = WWW2::Create(url, std::nullopt, CustomerKeyHeaders(params->s3Key));
+        const std::shared_ptr<WWW2> www =
+            WWW2::Create(url, std::nullopt, CustomerKeyHeaders(params->s3Key), MAX_ASSET_BYTES);
         co_await AwaitRequest(www, cbProgress);
         if (www->IsDisposed()) {
             co_return;
@@ -323,9 +324,9 @@ bool DownloadManager::IsCached(std::string_view url) {
 std::shared_ptr<WWW2> DownloadManager::getCachedWWW(const std::string& url, std::optional<Bytes> postData,
                                                     HttpHeaders headers) {
     if (IsCached(url)) {
-        return WWW2::Create("file://" + GetCachePath(url).string());
+        return WWW2::CreateLocal(GetCachePath(url), MAX_PICTURE_BYTES);
     }
-    return WWW2::Create(url, std::move(postData), std::move(headers));
+    return WWW2::Create(url, std::move(postData), std::move(headers), MAX_PICTURE_BYTES);
 }
 
 void DownloadManager::CacheIfNotCached(const WWW2& www, std::string_view url) {

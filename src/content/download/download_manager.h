@@ -32,6 +32,10 @@ public:
     static constexpr std::string_view IMAGE_CACHE_DIRECTORY = "cache";
     static constexpr int TEX_CACHE_COUNT = 8;
     static constexpr int MEM_LIMIT_COUNT = 1048576;
+    /// What a downloaded picture may weigh: a 4096 x 4096 PNG that hardly compresses.
+    static constexpr size_t MAX_PICTURE_BYTES = 32 << 20;
+    /// What an asset may weigh: a chapter's pack or one film.
+    static constexpr size_t MAX_ASSET_BYTES = 256 << 20;
 
     using Callback = std::function<void()>;
     using ProgressCallback = std::function<void(float)>;

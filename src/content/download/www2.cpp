@@ -4,11 +4,21 @@
 #include "platform/codec/secrets.h"
 #include "platform/core/log.h"
 #include "platform/core/text.h"
+#include "platform/net/url.h"
 
 namespace quillora::content {
 
-std::shared_ptr<WWW2> WWW2::Create(std::string url, std::optional<quillora::Bytes> postData, HttpHeaders headers) {
-    auto www = std::make_shared<WWW2>(std::move(url), std::move(postData), std::move(headers));
+std::shared_ptr<WWW2> WWW2::Create(std::string url, std::optional<quillora::Bytes> postData, HttpHeaders headers,
+                                   size_t maxBodySize) {
+    return Queue(std::make_shared<WWW2>(std::move(url), std::move(postData), std::move(headers), false, maxBodySize));
+}
+
+std::shared_ptr<WWW2> WWW2::CreateLocal(const Path& file, size_t maxBodySize) {
+    return Queue(std::make_shared<WWW2>(std::string(FILE_URL_PREFIX) + file.string(), std::nullopt, HttpHeaders{}, true,
+                                        maxBodySize));
+}
+
+std::shared_ptr<WWW2> WWW2::Queue(std::shared_ptr<WWW2> www) {
     if (const Handle<DownloadManager> manager = DownloadManager::Instance()) {
         manager->AddDownloadQueue(www);
     } else {
@@ -18,17 +28,22 @@ std::shared_ptr<WWW2> WWW2::Create(std::string url, std::optional<quillora::Byte
     return www;
 }
 
-WWW2::WWW2(std::string url, std::optional<quillora::Bytes> postData, HttpHeaders headers)
+WWW2::WWW2(std::string url, std::optional<quillora::Bytes> postData, HttpHeaders headers, bool localFile,
+           size_t maxBodySize)
     : url(std::move(url)),
       postData(std::move(postData)),
       headers(std::move(headers)),
       m_key(NewGuid()),
-      m_isLocalFile(this->url.starts_with("file://")) {}
+      m_isLocalFile(localFile),
+      m_maxBodySize(maxBodySize) {}
 
 void WWW2::Start() {
     if (!m_disposed && !m_request && !m_failure) {
-        m_request = std::make_unique<WebRequest>(
-            HttpRequest{.url = ReplaceAll(url, "\\", "/"), .body = postData, .headers = headers});
+        m_request = std::make_unique<WebRequest>(HttpRequest{.url = ReplaceAll(url, "\\", "/"),
+                                                             .body = postData,
+                                                             .headers = headers,
+                                                             .localFile = m_isLocalFile,
+                                                             .maxBodySize = m_maxBodySize});
     }
 }
 

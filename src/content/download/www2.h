@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/files.h"
 #include "platform/net/http.h"
 
 namespace quillora::content {
@@ -12,11 +13,15 @@ namespace quillora::content {
 /// five remote (or three local-file) requests ahead of it are still under way. Its owner polls IsDone and disposes it.
 class WWW2 {
 public:
-    /// Without a body, a GET. Without a download manager the request fails at once.
+    /// Without a body, a GET. Without a download manager the request fails at once, and so does an address that is
+    /// not http or https. A reply larger than `maxBodySize` fails it too.
     static std::shared_ptr<WWW2> Create(std::string url, std::optional<Bytes> postData = std::nullopt,
-                                        HttpHeaders headers = {});
+                                        HttpHeaders headers = {},
+                                        size_t maxBodySize = HttpRequest::DEFAULT_MAX_BODY_SIZE);
+    /// Reads a file that the app itself stored, in its turn among the local requests.
+    static std::shared_ptr<WWW2> CreateLocal(const Path& file, size_t maxBodySize = HttpRequest::DEFAULT_MAX_BODY_SIZE);
 
-    WWW2(std::string url, std::optional<Bytes> postData, HttpHeaders headers);
+    WWW2(std::string url, std::optional<Bytes> postData, HttpHeaders headers, bool localFile, size_t maxBodySize);
     WWW2(const WWW2&) = delete;
     WWW2& operator=(const WWW2&) = delete;
 
@@ -51,8 +56,11 @@ private:
     /// What a request that was never started answers.
     const HttpResponse* Finished() const;
 
+    static std::shared_ptr<WWW2> Queue(std::shared_ptr<WWW2> www);
+
     std::string m_key;
     bool m_isLocalFile;
+    size_t m_maxBodySize;
     bool m_disposed = false;
     std::unique_ptr<WebRequest> m_request;
     /// Set when no queue could take the request.

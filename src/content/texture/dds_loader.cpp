@@ -132,7 +132,7 @@ TexturePtr Decode(ByteView data, int mipmapBias) {
     const auto flags = reader.Read<std::uint32_t>();
     int height = static_cast<int>(std::min<std::uint32_t>(reader.Read<std::uint32_t>(), INT32_MAX));
     int width = static_cast<int>(std::min<std::uint32_t>(reader.Read<std::uint32_t>(), INT32_MAX));
-    detail::CheckSize(width, height);
+    Bitmap::CheckPictureSize(width, height);
     reader.Skip(2 * sizeof(std::uint32_t));  // pitch, depth
     const auto mipMapCount = reader.Read<std::uint32_t>();
     reader.Skip(11 * sizeof(std::uint32_t) + sizeof(std::uint32_t));  // reserved, pixel format size

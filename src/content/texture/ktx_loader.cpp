@@ -112,7 +112,7 @@ TexturePtr Decode(ByteView data) {
     reader.Skip(sizeof(std::uint32_t));  // glBaseInternalFormat
     const auto width = reader.Read<std::int32_t>();
     const auto height = reader.Read<std::int32_t>();
-    detail::CheckSize(width, height);
+    Bitmap::CheckPictureSize(width, height);
     reader.Skip(3 * sizeof(std::uint32_t));  // depth, array elements, faces
     // A count of 0 asks the reader to make the chain itself; the one level in the file is all there is.
     const std::uint32_t levelCount = std::max<std::uint32_t>(reader.Read<std::uint32_t>(), 1);

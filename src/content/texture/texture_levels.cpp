@@ -10,12 +10,6 @@ int MaxLevelCount(int width, int height) {
     return std::bit_width(static_cast<unsigned>(std::max(width, height)));
 }
 
-void CheckSize(std::int64_t width, std::int64_t height) {
-    if (width < 1 || height < 1 || width > Bitmap::MAX_SIDE || height > Bitmap::MAX_SIDE) {
-        throw Error("a texture cannot be {} x {} pixels", width, height);
-    }
-}
-
 TexturePtr MakeTexture(int width, int height, TextureFormat format, ByteView levels, bool mipmapped) {
     TexturePtr texture = Texture::FromRaw(width, height, format, levels, mipmapped);
     texture->SetWrap(WrapMode::Clamp, WrapMode::Clamp);

@@ -56,7 +56,7 @@ bool TgaData::IsValid() const {
 }
 
 Bytes TgaData::GetColorData() const {
-    detail::CheckSize(imageWidth, imageHeight);
+    Bitmap::CheckPictureSize(imageWidth, imageHeight);
     const size_t outputSize = static_cast<size_t>(imageWidth) * imageHeight * BytesPerPixel();
     ByteReader reader(sourceData);
     reader.Seek(TgaHeaderSize);

@@ -85,8 +85,9 @@ void WriteFile(const Path& path, ByteView data, WriteOptions options) {
     // A fixed name, so that what a kill leaves behind is replaced by the next write.
     const Path temporary = path.string() + ".part";
     unlink(temporary.c_str());
-    const File file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.ownerOnly ? 0600 : 0666),
-                    "write", path);
+    // Everything the app stores is the player's: saves, the account, pictures fetched for them. Other users of the
+    // machine have no business reading any of it.
+    const File file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600), "write", path);
     try {
         while (!data.empty()) {
             const size_t size = std::min(data.size(), options.pieceSize);

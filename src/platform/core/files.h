@@ -18,16 +18,14 @@ std::string ReadTextFile(const Path& path);
 std::optional<Bytes> TryReadFile(const Path& path);
 
 struct WriteOptions {
-    /// Only the owning user may read the file.
-    bool ownerOnly = false;
     /// The data is on the disk when the call returns. Off for files that can be fetched again.
     bool sync = true;
     /// The most that is handed to the system in one call.
     size_t pieceSize = SIZE_MAX;
 };
 
-/// Replaces the file in one step, creating its folders: a failure or a kill leaves the old file whole. Throws an
-/// Error that names the file.
+/// Replaces the file in one step, creating its folders: a failure or a kill leaves the old file whole. Only the owning
+/// user may read or write the new file. Throws an Error that names the file.
 void WriteFile(const Path& path, ByteView data, WriteOptions options = {});
 inline void WriteFile(const Path& path, std::string_view text, WriteOptions options = {}) {
     WriteFile(path, AsBytes(text), options);

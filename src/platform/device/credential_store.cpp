@@ -17,7 +17,7 @@ std::optional<std::string> CredentialStore::Get(std::string_view key) const {
 }
 
 void CredentialStore::Set(std::string_view key, std::string_view value) {
-    WriteFile(m_file, Read().Set(key, value).ToJson(), {.ownerOnly = true});
+    WriteFile(m_file, Read().Set(key, value).ToJson());
 }
 
 Json CredentialStore::Read() const {

@@ -34,11 +34,19 @@ private:
 };
 
 struct HttpRequest {
-    /// An http, https or file URL.
+    /// What a reply of no stated kind may hold.
+    static constexpr size_t DEFAULT_MAX_BODY_SIZE = 64 << 20;
+
+    /// An http or https URL; a "file://" URL or a plain path only with `localFile`.
     std::string url;
     /// With a body the request is a POST, form-encoded unless "Content-Type" says otherwise; without one, a GET.
     std::optional<Bytes> body;
     HttpHeaders headers;
+    /// The URL names a file of this machine that the app itself chose. Addresses that came from outside never set it,
+    /// so that a server cannot make the app read the player's files.
+    bool localFile = false;
+    /// A reply or file that is larger fails the request, cut off as soon as its size shows.
+    size_t maxBodySize = DEFAULT_MAX_BODY_SIZE;
 };
 
 struct HttpResponse {

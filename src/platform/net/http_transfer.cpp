@@ -1,36 +1,47 @@
 #include "platform/net/http_transfer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 
 #include <fmt/format.h>
 
 #include "platform/core/build_info.h"
 #include "platform/core/files.h"
+#include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/net/url.h"
 
 namespace quillora::inline platform {
 namespace {
 
-constexpr size_t MAX_BODY_SIZE = INT32_MAX;
 /// A reply's announced length is believed this far when making room for it.
 constexpr curl_off_t MAX_RESERVED_SIZE = 64 << 20;
 constexpr long MAX_REDIRECTS = 5;
 constexpr long RECEIVE_BUFFER_SIZE = 256 << 10;
 constexpr int FIRST_FAILURE_STATUS = 300;
+/// The longest header field that is sent, name and value: half of the 8 KB line that common servers take, so that the
+/// request's other fields still fit beside it.
+constexpr size_t MAX_HEADER_FIELD_SIZE = 4096;
 
 }  // namespace
 
 CURL* HttpTransfer::Begin() {
-    if (m_request.url.starts_with(FILE_URL_PREFIX)) {
+    if (m_request.localFile) {
         ReadLocalFile();
         return nullptr;
     }
+    // The one place where an address is judged: whatever the caller was handed, only the web is asked.
     const std::optional<Url> url = Url::Parse(m_request.url);
-    m_handle.reset(url ? curl_easy_init() : nullptr);
+    if (!url || (url->scheme != "http" && url->scheme != "https")) {
+        Log::Warning("A request for {:.64} was refused: it is not an http or https address", m_request.url);
+        response.error = "not a web address";
+        return nullptr;
+    }
+    m_handle.reset(curl_easy_init());
     CURL* handle = m_handle.get();
     if (!handle) {
-        response.error = "not a valid address";
+        response.error = "the request could not be made";
         return nullptr;
     }
     curl_easy_setopt(handle, CURLOPT_URL, ReplaceAll(m_request.url, " ", "%20").c_str());
@@ -65,6 +76,12 @@ CURL* HttpTransfer::Begin() {
 void HttpTransfer::SetHeaders() {
     curl_slist* list = curl_slist_append(nullptr, "Expect:");
     for (const auto& [name, value] : m_request.headers) {
+        // A field that the server would refuse would fail the whole request, and the next one that carries it too.
+        if (name.size() + value.size() > MAX_HEADER_FIELD_SIZE ||
+            std::ranges::any_of(name + value, IsControlCharacter)) {
+            Log::Warning("The header field {:.64} is not sent: a server would refuse it", name);
+            continue;
+        }
         // To libcurl, "Name:" removes a field and "Name;" sends it empty.
         list = curl_slist_append(list, (Trim(value).empty() ? name + ";" : fmt::format("{}: {}", name, value)).c_str());
     }
@@ -74,7 +91,15 @@ void HttpTransfer::SetHeaders() {
 
 void HttpTransfer::ReadLocalFile() {
     try {
-        response.body = ReadFile(LocalPathOf(m_request.url));
+        const Path file = LocalPathOf(m_request.url);
+        std::error_code ignored;
+        if (const std::uintmax_t size = std::filesystem::file_size(file, ignored);
+            size != static_cast<std::uintmax_t>(-1) && size > m_request.maxBodySize) {
+            m_tooLarge = true;
+            response.error = TooLargeError();
+            return;
+        }
+        response.body = ReadFile(file);
         response.status = 200;
     } catch (const std::exception& error) {
         response.error = error.what();
@@ -85,7 +110,9 @@ void HttpTransfer::Finish(CURLcode result) {
     long status = 0;
     curl_easy_getinfo(m_handle.get(), CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
-    if (result != CURLE_OK) {
+    if (m_tooLarge) {
+        response.error = TooLargeError();
+    } else if (result != CURLE_OK) {
         response.error = m_errorText[0] ? m_errorText.data() : curl_easy_strerror(result);
     } else if (status >= FIRST_FAILURE_STATUS) {
         response.error = fmt::format("HTTP status {}", status);
@@ -96,13 +123,15 @@ void HttpTransfer::Finish(CURLcode result) {
 size_t HttpTransfer::OnBody(char* data, size_t, size_t count, void* self) {
     auto& transfer = *static_cast<HttpTransfer*>(self);
     Bytes& body = transfer.response.body;
-    if (body.size() + count > MAX_BODY_SIZE) {
+    if (count > transfer.m_request.maxBodySize - body.size()) {
+        transfer.m_tooLarge = true;
         return 0;
     }
     curl_off_t announced = 0;
     curl_easy_getinfo(transfer.m_handle.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     try {
-        body.reserve(std::clamp<curl_off_t>(announced, 0, MAX_RESERVED_SIZE));
+        body.reserve(
+            std::min<size_t>(std::clamp<curl_off_t>(announced, 0, MAX_RESERVED_SIZE), transfer.m_request.maxBodySize));
         const ByteView piece = AsBytes({data, count});
         body.insert(body.end(), piece.begin(), piece.end());
     } catch (const std::bad_alloc&) {
@@ -115,14 +144,30 @@ size_t HttpTransfer::OnBody(char* data, size_t, size_t count, void* self) {
 }
 
 size_t HttpTransfer::OnHeader(char* data, size_t, size_t count, void* self) {
-    HttpHeaders& headers = static_cast<HttpTransfer*>(self)->response.headers;
+    auto& transfer = *static_cast<HttpTransfer*>(self);
+    HttpHeaders& headers = transfer.response.headers;
     const std::string_view line(data, count);
     if (line.starts_with("HTTP/")) {
         headers = {};  // Only the last reply of a redirect counts.
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
-        headers.Set(line.substr(0, colon), Trim(line.substr(colon + 1)));
+        const std::string_view name = line.substr(0, colon);
+        const std::string_view value = Trim(line.substr(colon + 1));
+        // A reply that announces more than it may hold is refused before its body comes.
+        size_t announced = 0;
+        const std::errc read = std::from_chars(value.data(), value.data() + value.size(), announced).ec;
+        if (EqualsIgnoreCase(name, "Content-Length") &&
+            (read == std::errc::result_out_of_range ||
+             (read == std::errc() && announced > transfer.m_request.maxBodySize))) {
+            transfer.m_tooLarge = true;
+            return 0;
+        }
+        headers.Set(name, value);
     }
     return count;
+}
+
+std::string HttpTransfer::TooLargeError() const {
+    return fmt::format("the reply is larger than the {} bytes it may hold", m_request.maxBodySize);
 }
 
 }  // namespace quillora::inline platform

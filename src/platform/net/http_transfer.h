@@ -31,8 +31,11 @@ private:
 
     void ReadLocalFile();
     void SetHeaders();
+    std::string TooLargeError() const;
 
     HttpRequest m_request;
+    /// Set on the worker thread when the reply outgrew the request's limit.
+    bool m_tooLarge = false;
     std::array<char, CURL_ERROR_SIZE> m_errorText{};
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> m_headerList{nullptr, curl_slist_free_all};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> m_handle{nullptr, curl_easy_cleanup};

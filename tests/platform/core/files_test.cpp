@@ -6,9 +6,12 @@
 namespace quillora::test {
 namespace {
 
-TEST(Files, AFailedWriteLeavesTheOldFile) {
+TEST(Files, AWrittenFileIsItsOwnersAloneAndAFailedWriteLeavesTheOldOne) {
     const TemporaryFolder folder;
-    WriteFile(folder / "a/save", "old", {.ownerOnly = true});
+    // A file that an older build left readable to all is replaced by one that is not.
+    WriteFile(folder / "a/save", "older", {.sync = false});
+    std::filesystem::permissions(folder / "a/save", std::filesystem::perms(0644));
+    WriteFile(folder / "a/save", "old", {.sync = false});
     EXPECT_EQ(std::filesystem::status(folder / "a/save").permissions(), std::filesystem::perms(0600));
 
     std::filesystem::create_directory(folder / "a/save.part");

@@ -28,6 +28,9 @@ protected:
         if (request.path == "/moved") {
             return {.status = 307, .headers = {{"Location", "/here"}}};
         }
+        if (request.path.starts_with("/large")) {
+            return {.body = std::string(256 << 10, 'x'), .endless = request.path == "/large/endless"};
+        }
         return {.status = request.path == "/missing" ? 404 : 200,
                 .body = "reply:" + request.body,
                 .headers = {{"X-Status", "1"}},
@@ -37,7 +40,9 @@ protected:
 };
 
 TEST_F(Http, CarriesBinaryBodiesAndKeepsHeaderValuesFromAddingFields) {
-    const HttpResponse response = Fetch({server.Url("/api"), Bytes{0, 255, 0}, {{"X-referrer", "a\r\nX-Evil: 1"}}});
+    // A field that no server would take is left out, so that it cannot fail the request.
+    const HttpResponse response = Fetch(
+        {server.Url("/api"), Bytes{0, 255, 0}, {{"X-referrer", "a\r\nX-Evil: 1"}, {"X-long", std::string(8300, 'a')}}});
     EXPECT_EQ(response.error, "");
     EXPECT_EQ(response.Text(), "reply:\0\xFF\0"s);
     EXPECT_EQ(response.headers.Get("x-status"), "1");
@@ -45,6 +50,7 @@ TEST_F(Http, CarriesBinaryBodiesAndKeepsHeaderValuesFromAddingFields) {
     EXPECT_EQ(seen.method, "POST");
     EXPECT_EQ(seen.headers.Get("X-referrer"), "aX-Evil: 1");
     EXPECT_FALSE(seen.headers.Has("X-Evil"));
+    EXPECT_FALSE(seen.headers.Has("X-long"));
 }
 
 TEST_F(Http, SendsHeadersInOrderAndEmptyOnesToo) {
@@ -97,10 +103,32 @@ TEST_F(Http, FramesGoOnWhileAServerStallsAndCancellingHangsUp) {
     EXPECT_EQ(Shared<HttpClient>().PendingCount(), 0u);
 }
 
-TEST_F(Http, ReadsLocalFilesAndGetsWithoutFrames) {
+TEST_F(Http, ReadsLocalFilesOnlyWhenTheAppChoseThemAndGetsWithoutFrames) {
     WriteFile(folder / "a b%20.txt", "local");
-    EXPECT_EQ(Fetch({"file://" + (folder / "a b%20.txt").string()}).Text(), "local");
+    const std::string url = "file://" + (folder / "a b%20.txt").string();
+    EXPECT_EQ(Fetch({.url = url, .localFile = true}).Text(), "local");
+    // An address handed in from outside is only ever fetched from the web.
+    for (const std::string& from :
+         {url, "FILE://" + (folder / "a b%20.txt").string(), (folder / "a b%20.txt").string()}) {
+        const HttpResponse refused = Fetch({from});
+        EXPECT_EQ(refused.error, "not a web address") << from;
+        EXPECT_TRUE(refused.body.empty()) << from;
+    }
     EXPECT_EQ(BlockingGet(server.Url("/a b")).Text(), "reply:");
+}
+
+TEST_F(Http, AReplyLargerThanItsRequestTakesFailsAsItArrives) {
+    EXPECT_EQ(Fetch({.url = server.Url("/large"), .maxBodySize = 256 << 10}).body.size(), 256u << 10);
+    for (const char* path : {"/large", "/large/endless"}) {
+        const HttpResponse refused = Fetch({.url = server.Url(path), .maxBodySize = 100'000});
+        EXPECT_THAT(refused.error, testing::HasSubstr("larger than")) << path;
+        EXPECT_LE(refused.body.size(), 100'000u) << path;
+    }
+    // The length that a reply announces is enough to refuse it.
+    EXPECT_TRUE(Fetch({.url = server.Url("/large"), .maxBodySize = 1000}).body.empty());
+    WriteFile(folder / "large", std::string(2000, 'x'));
+    EXPECT_THAT(Fetch({.url = (folder / "large").string(), .localFile = true, .maxBodySize = 1000}).error,
+                testing::HasSubstr("larger than"));
 }
 
 TEST(Url, ParsesAbsoluteAddressesOfAnySchemeAndEncodesForms) {

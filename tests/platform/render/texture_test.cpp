@@ -95,6 +95,15 @@ TEST_F(TextureTest, FilesAreDeliveredBottomRowFirstAndBadOnesAreRefused) {
     EXPECT_THROW(Texture::Decode(png), Error) << "a width of two thousand million";
 }
 
+TEST_F(TextureTest, APictureBeyondThePixelBudgetIsRefusedFromItsHeader) {
+    const Bitmap largest = Bitmap::Decode(BlankPng(4096, 4096));
+    EXPECT_EQ(largest.Width() * largest.Height(), Bitmap::MAX_PICTURE_PIXELS);
+    EXPECT_EQ(largest.At(4095, 4095), (Pixel{0, 0, 0, 255}));
+    for (const auto& [width, height] : {std::pair{4097, 4096}, {8192, 8192}, {16384, 1025}}) {
+        EXPECT_THROW(Bitmap::Decode(BlankPng(width, height)), Error) << width << " x " << height;
+    }
+}
+
 TEST_F(TextureTest, MipChainsAndUpdatesAreTaken) {
     const TexturePtr texture = Texture::FromRaw(4, 4, Alpha8, Bytes(16 + 4, 10), true);
     EXPECT_EQ(texture->MipCount(), 2);

@@ -106,22 +106,35 @@ Bitmap::Bitmap(int width, int height, Pixel fill) : m_width(width), m_height(hei
     m_pixels.assign(static_cast<std::size_t>(width) * height, fill);
 }
 
+void Bitmap::CheckPictureSize(std::int64_t width, std::int64_t height) {
+    if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE || width * height > MAX_PICTURE_PIXELS) {
+        throw Error("a picture cannot be {} x {} pixels", width, height);
+    }
+}
+
 Bitmap Bitmap::Decode(ByteView file) {
     const ImageHeader header = ReadHeader(file);
-    if (header.width < 1 || header.height < 1 || header.width > MAX_SIDE || header.height > MAX_SIDE) {
-        throw Error("a picture cannot be {} x {} pixels", header.width, header.height);
-    }
+    CheckPictureSize(header.width, header.height);
     SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    const Surface decoded(DecodeAs(header.type, stream), SDL_FreeSurface);
+    Surface decoded(DecodeAs(header.type, stream), SDL_FreeSurface);
     SDL_RWclose(stream);
-    const Surface rgba(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
-                       SDL_FreeSurface);
-    if (!rgba) {
+    if (!decoded) {
         throw Error("the image is damaged: {}", SDL_GetError());
     }
-    Bitmap bitmap(rgba->w, rgba->h);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&bitmap.At(0, y), SurfaceRow(*rgba, y), rgba->w * sizeof(Pixel));
+    // The decoder's surface is converted straight into the bitmap's own pixels: two copies at most, never three.
+    Bitmap bitmap(decoded->w, decoded->h);
+    const Surface target(
+        SDL_CreateRGBSurfaceWithFormatFrom(bitmap.m_pixels.data(), bitmap.m_width, bitmap.m_height, 32,
+                                           bitmap.m_width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE);
+    if (!target || SDL_BlitSurface(decoded.get(), nullptr, target.get(), nullptr) != 0) {
+        throw Error("the image is damaged: {}", SDL_GetError());
+    }
+    decoded.reset();
+    // The surface's first row is the top one, the bitmap's the bottom one.
+    for (int top = 0, bottom = bitmap.m_height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(&bitmap.At(0, top), &bitmap.At(0, top) + bitmap.m_width, &bitmap.At(0, bottom));
     }
     return bitmap;
 }

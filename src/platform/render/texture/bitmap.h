@@ -27,12 +27,21 @@ class Bitmap {
 public:
     /// The longest side that a picture may have.
     static constexpr int MAX_SIDE = 16384;
+    /// The most pixels that a picture read from a file may have: 4096 x 4096, 64 MB once decoded. The drama is made for
+    /// phones, and 4096 is the largest texture side that every phone-class graphics chip takes, so no honest picture
+    /// of a drama is larger.
+    static constexpr std::int64_t MAX_PICTURE_PIXELS = std::int64_t{4096} * 4096;
+
+    /// Throws unless a picture of this size, as its file declares it, may be decoded: each side from 1 to MAX_SIDE,
+    /// and no more than MAX_PICTURE_PIXELS in all.
+    static void CheckPictureSize(std::int64_t width, std::int64_t height);
 
     Bitmap() = default;
     /// Throws for a side that is negative or longer than MAX_SIDE.
     Bitmap(int width, int height, Pixel fill = {});
 
-    /// Decodes a PNG, JPEG or BMP file held in memory. Throws when it is none of them or is damaged.
+    /// Decodes a PNG, JPEG or BMP file held in memory. Throws when it is none of them, is damaged or declares a size
+    /// beyond the budget; the size is read from the header before anything is decoded.
     static Bitmap Decode(ByteView file);
     Bytes EncodePng() const;
     void SavePng(const std::filesystem::path& path) const;
