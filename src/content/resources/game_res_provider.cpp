@@ -3,6 +3,7 @@
 #include "content/resources/asset_paths.h"
 #include "content/storage/file_io_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/stop_signals.h"
 #include "platform/core/text.h"
 
 namespace quillora::content {
@@ -45,9 +46,9 @@ std::optional<Bytes> GameResProvider::LoadDataImplementation(const std::string& 
     }
     std::string damage;
     std::optional<Bytes> data = AssetPack::Unwrap(std::move(*bytes), &m_headers[resourceName], &damage);
-    // A damaged pack would fail alike at every start, so a downloaded copy goes, and the next start fetches it again;
-    // a developer's own file stays where it is.
-    if (!data) {
+    // A pack cut short by a stop signal is whole. A damaged one would fail alike at every start, so a downloaded copy
+    // goes, and the next start fetches it again; a developer's own file stays where it is.
+    if (!data && !StopSignalled()) {
         std::error_code ignored;
         if (IsInside(*path, FileIOManager::TemporaryCachePath()) && std::filesystem::remove(*path, ignored)) {
             Log::Warning("{}: the downloaded pack is damaged ({}), and is fetched again", resourceName, damage);

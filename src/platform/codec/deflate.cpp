@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "platform/core/error.h"
+#include "platform/core/stop_signals.h"
 
 namespace quillora::inline platform {
 
@@ -32,6 +33,9 @@ Bytes Inflate(ByteView stream, size_t maxSize) {
     const size_t limit = maxSize == SIZE_MAX ? maxSize : maxSize + 1;
     Bytes data;
     while (status == Z_OK && state.total_out < limit) {
+        if (StopSignalled()) {
+            throw Error("the program is ending");
+        }
         const size_t room = std::min(STEP, limit - state.total_out);
         data.resize(state.total_out + room);
         state.next_out = data.data() + state.total_out;
