@@ -55,6 +55,20 @@ TEST_F(ServerAccess, ABadCallFailsItsWholeBatch) {
     EXPECT_FALSE(server->PlayerSave(101));
 }
 
+TEST_F(ServerAccess, AnswersTheDebugOperationsOnlyWhenItIsToldTo) {
+    const char* debugCalls[] = {R"({"id":"012001"})", R"({"id":"012002"})",
+                                R"({"id":"012003","asset_id":"4","asset_num":"5"})", R"({"id":"012004"})"};
+    for (const bool debugOperations : {false, true}) {
+        options.debugOperations = debugOperations;
+        server = std::make_unique<LocalServer>(options);
+        SignIn();
+        for (const char* call : debugCalls) {
+            EXPECT_EQ(StatusOf(fmt::format("[{}]", call)), debugOperations ? 1 : 2) << call;
+        }
+        EXPECT_EQ(Status()["ruby"], debugOperations ? 10 + 5 : 10);
+    }
+}
+
 TEST_F(ServerAccess, SurvivesHostileBodies) {
     for (const std::string& body :
          {std::string(), std::string("\xc1"), std::string(200'000, '\x91'), std::string("\xdd\xff\xff\xff\xff"),
