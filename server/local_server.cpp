@@ -84,6 +84,7 @@ void LocalServer::Restart() {
     state.listener = std::make_unique<Listener>(state.options.port, state.options.anyPortIfTaken);
     state.options.port = state.listener->Port();
     state.world->baseUrl = Url();
+    state.world->debugOperations = state.options.debugOperations;
     state.traffic.SetClosed(false);
     state.listener->Serve([&state](Request request) { return state.Answer(std::move(request)); });
 }

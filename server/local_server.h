@@ -23,6 +23,8 @@ struct ServerOptions {
     bool anyPortIfTaken = false;
     /// Keeps every request for Requests().
     bool recordRequests = false;
+    /// Answers the developer's grants and resets, which only a development build offers; others refuse them.
+    bool debugOperations = false;
 };
 
 /// The stand-in for the game's server: tokens, the API and the object store, over HTTP on loopback, answered on

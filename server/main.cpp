@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         ServeUntilStopped({.dramaFolder = drama,
                            .dataFolder = dataFolder,
                            .clientSecret = settings.GetString("client_secret"),
-                           .port = port});
+                           .port = port,
+                           .debugOperations = BuiltForDevelopment()});
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
         fmt::print(stderr, "quillora-server: {}\n", error.what());

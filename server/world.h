@@ -27,6 +27,8 @@ struct World {
     const Content content;
     const std::string clientSecret;
     std::string baseUrl;
+    /// Whether the developer's grants and resets are answered.
+    bool debugOperations = false;
 
     Database database;
     Money startMoney;

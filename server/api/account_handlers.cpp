@@ -94,47 +94,12 @@ Value UpdateEmail(Batch& batch, const Call& call) {
     return Value::array({true, ""});
 }
 
-Value DebugResetFlags(Batch& batch, const Call& /*call*/) {
-    Account& account = batch.account;
-    account.initialized = false;
-    account.lastLoginBonusDay = -1;
-    account.videoBonusDueAt = 0;
-    account.slotSpins = 0;
-    batch.database.ForgetFinishedChapters(account.id);
-    return true;
-}
-
-Value DebugResetAssets(Batch& batch, const Call& /*call*/) {
-    batch.world.SetMoney(batch.account, batch.world.startMoney, batch.now);
-    batch.database.ForgetOwnedChoices(batch.account.id);
-    return true;
-}
-
-Value DebugGrantAsset(Batch& batch, const Call& call) {
-    const int amount = call.Number("asset_num");
-    switch (const int assetId = call.Number("asset_id")) {
-        case 4:
-        case 5:
-            batch.Grant({.rubies = amount});
-            return true;
-        case 7:
-            batch.Grant({.tickets = amount});
-            return true;
-        case 9:
-            batch.Grant({.points = amount});
-            return true;
-        default:
-            throw Error("there is no asset {}", assetId);
-    }
-}
-
 }  // namespace
 
 Handlers AccountHandlers() {
-    return {{"010001", Login},           {"010007", VideoBonusOffer}, {"050001", Status},
-            {"050007", SelectLanguage},  {"050011", RefillTickets},   {"050012", UpdateEmail},
-            {"050018", ClaimVideoBonus}, {"012001", DebugResetFlags}, {"012002", DebugResetAssets},
-            {"012003", DebugGrantAsset}};
+    return {{"010001", Login},          {"010007", VideoBonusOffer}, {"050001", Status},
+            {"050007", SelectLanguage}, {"050011", RefillTickets},   {"050012", UpdateEmail},
+            {"050018", ClaimVideoBonus}};
 }
 
 }  // namespace quillora::server

@@ -23,6 +23,22 @@ Handlers AllHandlers() {
     return all;
 }
 
+const Handler& FindHandler(const World& world, const std::string& code) {
+    static const Handlers handlers = AllHandlers();
+    static const Handlers debugHandlers = DebugHandlers();
+    if (const auto found = handlers.find(code); found != handlers.end()) {
+        return found->second;
+    }
+    const auto debug = debugHandlers.find(code);
+    if (debug == debugHandlers.end()) {
+        throw Error("the operation is unknown");
+    }
+    if (!world.debugOperations) {
+        throw Error("{}: the debug operations are answered only in a development build", code);
+    }
+    return debug->second;
+}
+
 }  // namespace
 
 const Value& Call::Get(const std::string& name) const {
@@ -101,7 +117,6 @@ const Episode& Batch::EpisodeOf(const Call& call) const {
 }
 
 Value RunBatch(World& world, int64_t accountId, const Value& request, int64_t now) {
-    static const Handlers handlers = AllHandlers();
     if (!request.is_array()) {
         throw Error("the request is not a list of calls");
     }
@@ -114,12 +129,9 @@ Value RunBatch(World& world, int64_t accountId, const Value& request, int64_t no
     for (const Value& map : request) {
         const Call call(map);
         const std::string code = call.Text("id");
-        const auto handler = handlers.find(code);
-        if (handler == handlers.end()) {
-            throw Error("the operation is unknown");
-        }
+        const Handler& handler = FindHandler(world, code);
         try {
-            batch.reply[code] = handler->second(batch, call);
+            batch.reply[code] = handler(batch, call);
         } catch (const std::exception& error) {
             throw Error("{}: {}", code, error.what());
         }

@@ -71,6 +71,8 @@ Handlers ReportHandlers();
 Handlers ShopHandlers();
 Handlers SlotHandlers();
 Handlers StoryHandlers();
+/// Grants and resets for the developer, refused unless World::debugOperations is set.
+Handlers DebugHandlers();
 
 /// The language list, which travels with the token too.
 Value LanguageList(const Drama& drama);

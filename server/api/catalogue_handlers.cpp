@@ -142,10 +142,6 @@ Value StoreUrl(Batch& batch, const Call& /*call*/) {
     return {{"url", batch.drama.storeUrl}};
 }
 
-Value DebugPackages(Batch& batch, const Call& /*call*/) {
-    return Value::array({batch.drama.package});
-}
-
 }  // namespace
 
 Value LanguageList(const Drama& drama) {
@@ -172,9 +168,9 @@ Value DramaGroups(const Batch& batch) {
 }
 
 Handlers CatalogueHandlers() {
-    return {{"010003", StoreUrl},         {"010004", Ads},         {"010005", InviteOffer}, {"010006", Constants},
-            {"012004", DebugPackages},    {"020001", DramaDetail}, {"020002", Resources},   {"020005", Search},
-            {"020007", ArchivedManifest}, {"070001", Languages},   {"070002", Texts}};
+    return {{"010003", StoreUrl},    {"010004", Ads},       {"010005", InviteOffer}, {"010006", Constants},
+            {"020001", DramaDetail}, {"020002", Resources}, {"020005", Search},      {"020007", ArchivedManifest},
+            {"070001", Languages},   {"070002", Texts}};
 }
 
 }  // namespace quillora::server

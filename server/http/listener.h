@@ -6,13 +6,12 @@
 
 #include "server/http/exchange.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace quillora::server {
 
-/// Serves HTTP on loopback for as long as it exists, handing each request to one function on a worker thread.
+class Connections;
+
+/// Serves HTTP on loopback for as long as it exists, handing each request to one function on a worker thread. Only a
+/// request that has arrived whole reaches a worker, so clients that send slowly or not at all keep nobody waiting.
 class Listener {
 public:
     using Handler = std::function<Reply(Request)>;
@@ -28,7 +27,10 @@ public:
     void Serve(Handler handler);
 
 private:
-    std::unique_ptr<httplib::Server> m_server;
+    class Server;
+
+    std::unique_ptr<Server> m_server;
+    std::unique_ptr<Connections> m_connections;
     std::thread m_thread;
     int m_port = 0;
 };

@@ -76,6 +76,7 @@ void Application::StartLocalServer(const LaunchOptions& options) {
         .clientSecret = Shared<Settings>().GetString("client_secret"),
         .port = preferences.GetInt(LOCAL_PORT_KEY),
         .anyPortIfTaken = true,
+        .debugOperations = options.runtime.developmentBuild,
     });
     preferences.SetInt(LOCAL_PORT_KEY, Url::Parse(m_server->Url())->port.value_or(0));
     // The app plays the drama of its own identifier, and here that is whichever drama it was given.

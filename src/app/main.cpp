@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "platform/core/log.h"
+#include "platform/core/stop_signals.h"
 #include "platform/device/main_loop.h"
 #include "platform/device/user_folders.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     }
 
     try {
+        CatchStopSignals();
         options.runtime.dataFolder = dataFolder.empty() ? UserDataFolder() : std::filesystem::absolute(dataFolder);
         options.runtime.cacheFolder = dataFolder.empty() ? UserCacheFolder() : options.runtime.dataFolder / "cache";
         if (!settingsFile.empty()) {

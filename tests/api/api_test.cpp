@@ -202,6 +202,7 @@ ApiTest::ApiTest() {
         .dataFolder = folder / "server",
         .clientSecret = SECRET,
         .recordRequests = true,
+        .debugOperations = true,
     });
     Configure();
     StartManagers();

@@ -1,6 +1,9 @@
 #include "content/resources/asset_pack.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include "platform/codec/deflate.h"
 
 namespace quillora::content {
 namespace {
@@ -17,6 +20,33 @@ const Bytes TWO_PIECES{
     1,   0,   1,   0,   'k', 1, 0, 'v',                           // metadata
     'a', 'b', 'c', 'd', 'e'};
 constexpr size_t SEED_AT = 13;
+
+/// A deflated pack of `count` pieces that all point at one stored stream of `zeros` zero bytes, each piece declared as
+/// `declared` bytes.
+Bytes SharedPieces(std::uint16_t count, std::uint32_t declared, size_t zeros) {
+    const Bytes stream = Deflate(Bytes(zeros));
+    ByteWriter block;
+    block.Write<std::uint16_t>(1);
+    block.Append("n");
+    block.Write<std::uint32_t>(count * declared);
+    block.Write<std::uint32_t>(0);
+    block.Write(static_cast<std::uint8_t>(DEFLATE));
+    block.Write(static_cast<std::uint8_t>(UNENCRYPTED));
+    block.Write(count);
+    for (int piece = 0; piece < count; ++piece) {
+        for (const size_t field : {size_t{0}, stream.size(), size_t{declared}, size_t{0}}) {
+            block.Write(static_cast<std::uint32_t>(field));
+        }
+    }
+    block.Write<std::uint16_t>(0);
+    ByteWriter pack;
+    pack.Append(std::string_view("TRUV\1\0\1\0", 8));
+    pack.Write(static_cast<std::int32_t>(block.Size()));
+    pack.Write<std::uint32_t>(0);
+    pack.Append(block.Data());
+    pack.Append(stream);
+    return pack.Release();
+}
 
 std::optional<Bytes> Pack(ByteView data, const AssetPack::WriteOptions& options, std::string_view name = "n") {
     ByteWriter writer;
@@ -88,6 +118,30 @@ TEST(AssetPack, DamageClosesThePackWithAReason) {
     }
     for (size_t size = 8; size < TWO_PIECES.size(); ++size) {
         EXPECT_FALSE(AssetPack::Unwrap(ToBytes(ByteView(TWO_PIECES).first(size)))) << size;
+    }
+}
+
+TEST(AssetPack, ADeflatedPieceIsRefusedWhenItOutgrowsItsDeclaredSize) {
+    struct Case {
+        std::uint16_t count;
+        std::uint32_t declared;
+        size_t zeros;
+        bool whole;
+    };
+    const Case cases[] = {
+        {1, 1000, 1000, true},      // exactly its size
+        {3, 1000, 1000, true},      // pieces may share their stored bytes
+        {1, 999, 1000, false},      // a byte more
+        {1, 16, 8 << 20, false},    // a few kilobytes that unfold into megabytes
+        {1000, 1, 1 << 20, false},  // a kilobyte read a thousand times
+    };
+    for (const auto& [count, declared, zeros, whole] : cases) {
+        AssetPack pack;
+        const std::optional<Bytes> content =
+            pack.Open(SharedPieces(count, declared, zeros)) ? pack.ReadData() : std::nullopt;
+        EXPECT_EQ(content, whole ? std::optional(Bytes(size_t{count} * declared)) : std::nullopt)
+            << count << " " << declared;
+        EXPECT_EQ(pack.error, whole ? "" : fmt::format("the compressed data expands to more than {} bytes", declared));
     }
 }
 

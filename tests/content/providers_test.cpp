@@ -19,6 +19,22 @@ TEST_F(Providers, UnwrapsPacksAndKeepsTheirMetadata) {
     EXPECT_THROW(meta.GetInt("bad"), Error);
 }
 
+TEST_F(Providers, ADamagedDownloadedPackIsRemovedSoThatItIsFetchedAgain) {
+    InstallPacked("text/one.txt", AsBytes("hello"));
+    const Path stored = provider->GetResourcePath("text/one.txt").value();
+    Bytes damaged = ReadFile(stored);
+    damaged.back() ^= 0xFF;  // the zlib stream's checksum
+    WriteFile(stored, damaged);
+    EXPECT_FALSE(ResourcesProvider::LoadData("text/one.txt"));
+    EXPECT_FALSE(std::filesystem::exists(stored));
+
+    const Path own = options.dataFolder / "own.txt";
+    WriteFile(own, damaged);
+    manifest->package.reset();
+    EXPECT_FALSE(ResourcesProvider::LoadData(own));
+    EXPECT_TRUE(std::filesystem::exists(own)) << "a developer's own file stays";
+}
+
 TEST_F(Providers, TextHonoursOnlyTheBigEndianUtf16Mark) {
     Install("big", Bytes{0xFE, 0xFF, 0, 'A'});
     Install("little", Bytes{0xFF, 0xFE, 'A', 0});

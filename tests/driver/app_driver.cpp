@@ -47,6 +47,7 @@ server::LocalServer& AppDriver::Server() {
             .dataFolder = m_root / "own_server",
             .clientSecret = settings.Find("client_secret")->AsString(),
             .recordRequests = true,
+            .debugOperations = true,
         });
     }
     return *m_server;

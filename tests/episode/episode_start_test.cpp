@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "content/resources/asset_pack.h"
 #include "content/storage/file_util.h"
 #include "episode/dialogs/chapter_dialogs.h"
 #include "episode/dialogs/game_end_dialog.h"
@@ -231,6 +232,34 @@ TEST_F(EpisodeStart, AFolderInThePlaceOfAStoredFileIsRemovedAndTheFileFetchedAga
     }
     EXPECT_EQ(Count("manifest.xml"), 1);
     EXPECT_EQ(Count("020002"), 1);
+}
+
+TEST_F(EpisodeStart, AScriptPackThatUnfoldsBeyondItsSizeIsRefusedRemovedAndFetchedAgain) {
+    // Some kilobytes whose one deflated piece declares 16 bytes and unfolds into 64 MB.
+    constexpr size_t UNPACKED_SIZE_AT = 39;
+    ByteWriter bomb;
+    ASSERT_TRUE(content::AssetPack::Write(bomb, "n", Bytes(64 << 20),
+                                          {.compressionType = content::AssetPack::CompressionType::DEFLATE}));
+    bomb.Patch<std::uint32_t>(UNPACKED_SIZE_AT, 16);
+    WriteFile(folder / "drama/assets/scripts/prologue.txt", bomb.Data());
+    server->Restart();
+    Restart();
+    StartApp();
+    const Path stored = *SaveFiles::ToDramaAssetPath(content::FileUtil::CalcMd5(bomb.Data()),
+                                                     master->GetDramaMasterData(DRAMA)->PackageName);
+
+    EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
+    EXPECT_FALSE(std::filesystem::exists(stored));
+    log.TakeErrors();
+    server->ClearRequests();
+    const Action retry = host->messages.front().second;
+    host->messages.clear();
+    retry();
+    ASSERT_TRUE(RunUntil([&] { return !host->messages.empty(); }));
+    EXPECT_EQ(host->messages.front().first, DOWNLOAD_FAILED);
+    EXPECT_EQ(Count("scripts/prologue.txt"), 1) << "the retry fetches it again";
+    EXPECT_FALSE(std::filesystem::exists(stored));
+    log.TakeErrors();
 }
 
 TEST_F(EpisodeStart, TheSeasonPickersManifestIsDeletedWhenItDoesNotReadAndFetchedOnTheNextTry) {

@@ -1,6 +1,7 @@
 #include <future>
 
 #include "platform/core/error.h"
+#include "platform/net/tcp.h"
 #include "server/server_test.h"
 
 namespace quillora::server {
@@ -75,6 +76,20 @@ TEST_F(ServerAccess, ABadCallFailsItsWholeBatch) {
     EXPECT_FALSE(server->PlayerSave(101));
 }
 
+TEST_F(ServerAccess, AnswersTheDebugOperationsOnlyWhenItIsToldTo) {
+    const char* debugCalls[] = {R"({"id":"012001"})", R"({"id":"012002"})",
+                                R"({"id":"012003","asset_id":"4","asset_num":"5"})", R"({"id":"012004"})"};
+    for (const bool debugOperations : {false, true}) {
+        options.debugOperations = debugOperations;
+        server = std::make_unique<LocalServer>(options);
+        SignIn();
+        for (const char* call : debugCalls) {
+            EXPECT_EQ(StatusOf(fmt::format("[{}]", call)), debugOperations ? 1 : 2) << call;
+        }
+        EXPECT_EQ(Status()["ruby"], debugOperations ? 10 + 5 : 10);
+    }
+}
+
 TEST_F(ServerAccess, SurvivesHostileBodies) {
     for (const std::string& body :
          {std::string(), std::string("\xc1"), std::string(200'000, '\x91'), std::string("\xdd\xff\xff\xff\xff"),
@@ -144,6 +159,23 @@ TEST_F(ServerAccess, AStalledRequestWaitsWhileOthersAreAnswered) {
     auto dropped = stalledCall();
     server->Stop();
     EXPECT_FALSE(dropped.get());
+}
+
+TEST_F(ServerAccess, AnswersAtOnceWhileHundredsOfClientsSendHalfARequest) {
+    using namespace std::chrono;
+    const auto port = static_cast<std::uint16_t>(std::stoi(server->Url().substr(server->Url().rfind(':') + 1)));
+    std::vector<TcpConnection> halfSent;
+    for (int client = 0; client < 500; ++client) {
+        halfSent.push_back(TcpConnection::ToLoopback(port));
+        halfSent.back().Write(client % 2 == 0 ? "GET /objects/"
+                                              : "POST /api HTTP/1.1\r\nContent-Length: 9\r\n\r\n\x91");
+    }
+    const auto started = steady_clock::now();
+    EXPECT_EQ(Status()["ruby"], 10);
+    // Each of them used to hold a worker for seconds, so that this took minutes.
+    EXPECT_LT(steady_clock::now() - started, seconds(1));
+    EXPECT_EQ(halfSent.front().Read(100), "") << "the client that has waited longest makes room";
+    EXPECT_EQ(halfSent.back().Read(100), "") << "and the newest is cut off when its time is up";
 }
 
 TEST_F(ServerAccess, AcknowledgesTheMetricsItCanRead) {

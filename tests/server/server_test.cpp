@@ -9,7 +9,8 @@ ServerTest::ServerTest()
     : options{.dramaFolder = folder / "drama",
               .dataFolder = folder / "data",
               .clientSecret = SECRET,
-              .recordRequests = true} {
+              .recordRequests = true,
+              .debugOperations = true} {
     std::filesystem::copy(test::Fixture("dramas/tiny"), options.dramaFolder, std::filesystem::copy_options::recursive);
     server = std::make_unique<LocalServer>(options);
     server->SetTime(START_TIME);

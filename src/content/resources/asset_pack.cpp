@@ -184,8 +184,15 @@ std::optional<Bytes> AssetPack::ReadData() {
         if (m_header->entries.size() > 1) {
             return AssemblePieces();
         }
-        const ByteView stored = StoredPiece(m_header->entries.front());
-        return m_header->dataCompression == CompressionType::DEFLATE ? Inflate(stored) : ToBytes(stored);
+        const Header::DataEntry& entry = m_header->entries.front();
+        const ByteView stored = StoredPiece(entry);
+        if (m_header->dataCompression != CompressionType::DEFLATE) {
+            return ToBytes(stored);
+        }
+        if (entry.unpackedSize > MAX_CONTENT_SIZE) {
+            throw Error("the pack's content is too large");
+        }
+        return Inflate(stored, entry.unpackedSize);
     } catch (const std::exception& failure) {
         Fail(failure.what());
         return std::nullopt;
@@ -205,13 +212,17 @@ Bytes AssetPack::AssemblePieces() {
     // The result grows piece by piece, so that a false dataSize allocates nothing before the pieces have proved real.
     Bytes data;
     for (const Header::DataEntry& entry : header.entries) {
+        // Before the piece is inflated: pieces may share their stored bytes, so that many small claims would add up.
+        if (entry.unpackedOffset + entry.unpackedSize > header.dataSize) {
+            throw Error("a piece of the pack lies beyond its declared size");
+        }
         ByteView piece = StoredPiece(entry);
         Bytes inflated;
         if (header.dataCompression == CompressionType::DEFLATE) {
-            inflated = Inflate(piece);
+            inflated = Inflate(piece, entry.unpackedSize);
             piece = inflated;
         }
-        if (piece.size() < entry.unpackedSize || entry.unpackedOffset + entry.unpackedSize > header.dataSize) {
+        if (piece.size() < entry.unpackedSize) {
             throw Error("a piece of the pack does not have its declared size");
         }
         data.insert(data.end(), piece.begin(), piece.begin() + entry.unpackedSize);
@@ -223,7 +234,7 @@ Bytes AssetPack::AssemblePieces() {
     return data;
 }
 
-std::optional<Bytes> AssetPack::Unwrap(Bytes data, std::optional<Header>* header) {
+std::optional<Bytes> AssetPack::Unwrap(Bytes data, std::optional<Header>* header, std::string* error) {
     AssetPack pack;
     if (!AsText(data).starts_with(MAGIC) || !pack.Open(data)) {
         return data;
@@ -231,7 +242,11 @@ std::optional<Bytes> AssetPack::Unwrap(Bytes data, std::optional<Header>* header
     if (header) {
         *header = pack.ReadHeader();
     }
-    return pack.ReadData();
+    std::optional<Bytes> content = pack.ReadData();
+    if (!content && error) {
+        *error = pack.error;
+    }
+    return content;
 }
 
 bool AssetPack::Write(ByteWriter& writer, std::string_view name, ByteView data, const WriteOptions& options) {

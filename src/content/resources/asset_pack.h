@@ -66,13 +66,15 @@ public:
     bool Open(ByteView data) { return Open(ByteReader(data)); }
     bool Open(std::optional<ByteReader> reader);
     std::optional<Header> ReadHeader();
-    /// The unpacked content. Checksums are not tested.
+    /// The unpacked content. Checksums are not tested. A deflated piece that expands beyond its declared unpacked
+    /// size damages the pack, and its expansion stops there.
     std::optional<Bytes> ReadData();
     void Close();
 
     /// The content of `data` when it is a pack, and nothing when that pack is damaged; other data as it is. `header`
-    /// is touched only for a pack.
-    static std::optional<Bytes> Unwrap(Bytes data, std::optional<Header>* header = nullptr);
+    /// is touched only for a pack, and `error` only for a damaged one.
+    static std::optional<Bytes> Unwrap(Bytes data, std::optional<Header>* header = nullptr,
+                                       std::string* error = nullptr);
 
     /// False, with nothing written, when the options do not go together or a size does not fit its field.
     static bool Write(ByteWriter& writer, std::string_view name, ByteView data, const WriteOptions& options);

@@ -3,6 +3,7 @@
 #include "content/resources/asset_paths.h"
 #include "content/storage/file_io_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/stop_signals.h"
 #include "platform/core/text.h"
 
 namespace quillora::content {
@@ -40,7 +41,22 @@ std::optional<std::string> GameResProvider::AssetFile(const std::string& package
 std::optional<Bytes> GameResProvider::LoadDataImplementation(const std::string& resourceName) {
     const std::optional<std::string> path = GetResourcePath(resourceName);
     std::optional<Bytes> bytes = path ? TryReadFile(*path) : std::nullopt;
-    return bytes ? AssetPack::Unwrap(std::move(*bytes), &m_headers[resourceName]) : std::nullopt;
+    if (!bytes) {
+        return std::nullopt;
+    }
+    std::string damage;
+    std::optional<Bytes> data = AssetPack::Unwrap(std::move(*bytes), &m_headers[resourceName], &damage);
+    // A pack cut short by a stop signal is whole. A damaged one would fail alike at every start, so a downloaded copy
+    // goes, and the next start fetches it again; a developer's own file stays where it is.
+    if (!data && !StopSignalled()) {
+        std::error_code ignored;
+        if (IsInside(*path, FileIOManager::TemporaryCachePath()) && std::filesystem::remove(*path, ignored)) {
+            Log::Warning("{}: the downloaded pack is damaged ({}), and is fetched again", resourceName, damage);
+        } else {
+            Log::Warning("{}: the pack is damaged: {}", resourceName, damage);
+        }
+    }
+    return data;
 }
 
 std::optional<ResourceMeta> GameResProvider::GetMeta(const std::string& name) {

@@ -1,11 +1,13 @@
 #include "platform/codec/deflate.h"
 
+#include <algorithm>
 #include <memory>
 
 #define ZLIB_CONST
 #include <zlib.h>
 
 #include "platform/core/error.h"
+#include "platform/core/stop_signals.h"
 
 namespace quillora::inline platform {
 
@@ -20,18 +22,24 @@ Bytes Deflate(ByteView data) {
 }
 
 Bytes Inflate(ByteView stream, size_t maxSize) {
-    constexpr uInt STEP = 64 * 1024;
+    constexpr size_t STEP = 64 * 1024;
     z_stream state{};
     state.next_in = stream.data();
     state.avail_in = static_cast<uInt>(stream.size());
     int status = inflateInit(&state);
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> cleanUp(&state, inflateEnd);
 
+    // One byte of room beyond the limit tells a stream that fills it exactly from one that would go on.
+    const size_t limit = maxSize == SIZE_MAX ? maxSize : maxSize + 1;
     Bytes data;
-    while (status == Z_OK && state.total_out <= maxSize) {
-        data.resize(state.total_out + STEP);
+    while (status == Z_OK && state.total_out < limit) {
+        if (StopSignalled()) {
+            throw Error("the program is ending");
+        }
+        const size_t room = std::min(STEP, limit - state.total_out);
+        data.resize(state.total_out + room);
         state.next_out = data.data() + state.total_out;
-        state.avail_out = STEP;
+        state.avail_out = static_cast<uInt>(room);
         status = inflate(&state, Z_NO_FLUSH);
     }
     if (state.total_out > maxSize) {

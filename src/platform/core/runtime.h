@@ -79,6 +79,11 @@ public:
 
     /// Asks the main loop to end.
     void Quit() { m_quitRequested = true; }
+    /// Ends the app as closing its window does: it goes to the background first, which saves what is kept there.
+    void Close() {
+        SetPaused(true);
+        Quit();
+    }
     bool QuitRequested() const { return m_quitRequested; }
     bool IsShuttingDown() const { return m_shuttingDown; }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/core/log.h"
+#include "platform/core/stop_signals.h"
 #include "platform/device/window.h"
 #include "platform/render/render_system.h"
 
@@ -21,6 +22,10 @@ void RunMainLoop() {
     auto due = started;
     bool first = true;
     while (!runtime.QuitRequested()) {
+        if (StopSignalled()) {
+            runtime.Close();
+            break;
+        }
         const auto begun = steady_clock::now();
         runtime.Frame();
         if (first && render.FramesDrawn() > 0) {

@@ -41,7 +41,8 @@ Window::VideoSystem::VideoSystem(bool headless) {
     if (headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, headless ? "1" : "0");
+    // The stop signals are the program's own (CatchStopSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -263,8 +264,7 @@ void Window::Handle(const SDL_Event& event) {
             Handle(event.window);
             break;
         case SDL_QUIT:
-            Runtime::Current().SetPaused(true);
-            Runtime::Current().Quit();
+            Runtime::Current().Close();
             break;
         default:
             break;

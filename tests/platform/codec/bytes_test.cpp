@@ -70,8 +70,8 @@ TEST(Deflate, StopsAtDamageAndAtTheSizeLimit) {
     const Bytes stream = Deflate(data);
     EXPECT_EQ(Inflate(stream, data.size()), data);
     EXPECT_THROW(Inflate(stream, data.size() - 1), Error);
-    EXPECT_THROW(Inflate(ByteView(stream).first(stream.size() - 1)), Error);
-    EXPECT_THROW(Inflate({}), Error);
+    EXPECT_THROW(Inflate(ByteView(stream).first(stream.size() - 1), data.size()), Error);
+    EXPECT_THROW(Inflate({}, data.size()), Error);
 }
 
 TEST(Zip, ReadsEntriesInOrderAndDistrustsDeclaredSizes) {
@@ -90,6 +90,12 @@ TEST(Zip, ReadsEntriesInOrderAndDistrustsDeclaredSizes) {
         archive[AsText(archive).find("PK\x01\x02") + TOP_BYTE_OF_SIZE] = topByte;
         EXPECT_THROW(ZipReader::FromBytes(archive).Read(0), Error);
     }
+    // Eight megabytes that claim ten bytes: reading stops soon after the claim.
+    WriteZip(folder / "bomb.zip", {{"bomb", Bytes(8 << 20)}});
+    archive = ReadFile(folder / "bomb.zip");
+    const auto declaredSize = archive.begin() + AsText(archive).find("PK\x01\x02") + TOP_BYTE_OF_SIZE - 3;
+    std::copy_n(Bytes{10, 0, 0, 0}.begin(), 4, declaredSize);
+    EXPECT_THROW(ZipReader::FromBytes(archive).Read(0), Error);
     EXPECT_THROW(ZipReader::FromBytes(ToBytes("not an archive")), Error);
 }
 
