@@ -4,8 +4,11 @@
 
 #include "platform/device/window.h"
 #include "platform/render/render_system.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/clip_source.h"
+#include "platform/widgets/input_field.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace quillora::inline platform {
 namespace {
@@ -137,8 +140,51 @@ void PointerRouter::Route(const InputEvent& input) {
         case InputEvent::Type::Wheel:
             Scroll(input.position, input.wheel);
             break;
+        case InputEvent::Type::KeyDown:
+            PressShortcut(input);
+            break;
         default:
             break;
+    }
+}
+
+Handle<Button> PointerRouter::ShortcutFor(Key key) {
+    const std::vector<Handle<ScreenLayer>> layers = Shared<RenderSystem>().Layers();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        auto* canvas = dynamic_cast<Canvas*>(layer->Get());
+        if (!canvas || !canvas->IsRootCanvas() || !canvas->IsShown()) {
+            continue;
+        }
+        std::vector<Handle<Object>> objects = canvas->Owner().Subtree(Search::ActiveOnly);
+        for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+            const Handle<Button> button = (*object)->GetComponent<Button>();
+            const Handle<RectTransform> rect = (*object)->GetComponent<RectTransform>();
+            if (!button || !rect || !button->IsActiveAndEnabled() || !button->IsInteractable() ||
+                std::ranges::find(button->keys, key) == button->keys.end()) {
+                continue;
+            }
+            const std::array<Vec3, 4> corners = rect->WorldCorners();
+            const Vec2 middle = (canvas->WorldToScreen(corners[0]) + canvas->WorldToScreen(corners[2])) / 2.0f;
+            const Handle<Graphic> hit = Raycast(middle);
+            if (hit && FindHandler<PointerClickHandler>(hit->Owner()) == *object) {
+                return button;
+            }
+        }
+    }
+    return {};
+}
+
+void PointerRouter::PressShortcut(const InputEvent& input) {
+    if (input.key == Key::Other || input.control) {
+        return;
+    }
+    // A field that is being edited takes its keys, Return and Escape included.
+    if (const Handle<InputField> field = m_selected ? m_selected->GetComponent<InputField>() : nullptr;
+        field && field->IsFocused()) {
+        return;
+    }
+    if (const Handle<Button> button = ShortcutFor(input.key)) {
+        button->Press();
     }
 }
 
