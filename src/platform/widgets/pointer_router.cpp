@@ -148,6 +148,23 @@ void PointerRouter::Route(const InputEvent& input) {
     }
 }
 
+bool PointerRouter::Reaches(const Canvas& canvas, const RectTransform& rect, const Handle<Object>& handler) {
+    const std::array<Vec3, 4> corners = rect.WorldCorners();
+    const Vec2 from = canvas.WorldToScreen(corners[0]);
+    const Vec2 to = canvas.WorldToScreen(corners[2]);
+    // The middle first, then a grid over the rest: a dialog's backdrop has its panel over its middle.
+    std::vector<Vec2> points{(from + to) / 2.0f};
+    for (float y = 0.1f; y < 1.0f; y += 0.2f) {
+        for (float x = 0.1f; x < 1.0f; x += 0.2f) {
+            points.push_back(glm::mix(from, to, Vec2(x, y)));
+        }
+    }
+    return std::ranges::any_of(points, [&](Vec2 point) {
+        const Handle<Graphic> hit = Raycast(point);
+        return hit && FindHandler<PointerClickHandler>(hit->Owner()) == handler;
+    });
+}
+
 Handle<Button> PointerRouter::ShortcutFor(Key key) {
     const std::vector<Handle<ScreenLayer>> layers = Shared<RenderSystem>().Layers();
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
@@ -163,10 +180,7 @@ Handle<Button> PointerRouter::ShortcutFor(Key key) {
                 std::ranges::find(button->keys, key) == button->keys.end()) {
                 continue;
             }
-            const std::array<Vec3, 4> corners = rect->WorldCorners();
-            const Vec2 middle = (canvas->WorldToScreen(corners[0]) + canvas->WorldToScreen(corners[2])) / 2.0f;
-            const Handle<Graphic> hit = Raycast(middle);
-            if (hit && FindHandler<PointerClickHandler>(hit->Owner()) == *object) {
+            if (Reaches(*canvas, *rect, *object)) {
                 return button;
             }
         }

@@ -10,7 +10,9 @@
 namespace quillora::inline platform {
 
 class Button;
+class Canvas;
 class Graphic;
+class RectTransform;
 
 /// Turns each frame's pointer input into the events of the widgets under it: `Shared<PointerRouter>()`, which the
 /// first canvas brings into being. It also keeps the selected object, to which keys go, and presses the button that a
@@ -43,7 +45,7 @@ public:
     template <class Handler, class Call>
     static Handle<Object> SendUp(Handle<Object> start, PointerEvent& event, Call call);
 
-    /// The frontmost button bound to the key that a click at its middle would reach now, if any.
+    /// The frontmost button bound to the key that a click on it would reach now, if any.
     Handle<Button> ShortcutFor(Key key);
 
     /// The nearest object at or above `start` with a component of the handler kind.
@@ -59,6 +61,8 @@ private:
     void Release(Vec2 position, MouseButton button);
     void Scroll(Vec2 position, Vec2 notches);
     void PressShortcut(const InputEvent& input);
+    /// Whether a click somewhere on the rectangle would reach the handler.
+    bool Reaches(const Canvas& canvas, const RectTransform& rect, const Handle<Object>& handler);
     void UpdateHover(Handle<Object> hit, PointerEvent& event);
     PointerEvent MakeEvent(Vec2 position, Handle<Graphic> hit) const;
 
