@@ -91,6 +91,8 @@ TEST_F(StageTest, InAWideWindowNothingOfTheStageReachesTheSideBarsWhateverDrawsI
         EXPECT_NE(screen.At(91, 160), screen.At(91, 250)) << what << ": the beam is drawn";
     };
     expectFramed(Screenshot("canvas_wide_window"), "plain");
+    EXPECT_EQ(CanvasManager::HitTest({180, 160}), "beam");
+    EXPECT_EQ(CanvasManager::HitTest({45, 160}), std::nullopt) << "what is not drawn is not touched";
     EXPECT_THAT(CaptureScreen().At(100, 250), IsColor("#3366FF"));
 
     CameraManager::EffectOn(CameraManager::CAMERA_TYPE::BACKGROUND, CameraManager::EFFECT_TYPE::SEPIA, true);

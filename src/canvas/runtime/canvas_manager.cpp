@@ -472,7 +472,8 @@ std::optional<std::string> CanvasManager::HitTest(Vec2 screenPos) {
     CanvasState& state = State();
     for (size_t l = state.layers.size(); l-- > 0;) {
         const CanvasLayer& layer = *state.layers[l];
-        if (!layer.GetCamera()) {
+        // What lies beyond the stage's frame is not drawn, so it cannot be touched either.
+        if (!layer.GetCamera() || !layer.GetCamera()->FramePixels(screen.max).Contains(screenPos)) {
             continue;
         }
         const Vec3 world = layer.GetCamera()->ScreenToWorld(Vec3(screenPos, 0.0f));
