@@ -157,7 +157,8 @@ void Camera::Record(DrawList& list, std::span<const Handle<Renderer>> renderers,
     // Every pass from here on, the effects' included, keeps to the frame; its share of the target holds for work
     // targets of other sizes too.
     const Rect framed = FramePixels(size);
-    list.SetFrame(frame ? std::optional(Rect{framed.min / size, framed.max / size}) : std::nullopt);
+    const Vec2 across = glm::max(size, Vec2(1.0f));
+    list.SetFrame(frame ? std::optional(Rect{framed.min / across, framed.max / across}) : std::nullopt);
 
     const TexturePtr& target = filters.empty() ? targetTexture : m_workTargets[0];
     const std::optional<Color> unpainted = filters.empty() ? std::nullopt : std::optional(Color::Clear());
