@@ -53,6 +53,10 @@ void GameUIManager::ShowStoryLog() {
     if (const Handle<Text> content = modal ? Child<Text>(modal->Owner(), "Content") : nullptr) {
         content->SetText(log);
     }
+    // The newest line is the one that the player wants to read back.
+    if (modal) {
+        modal->OpenAtEnd();
+    }
 }
 
 Routine GameUIManager::OpenInputNickName(bool allowHide) {

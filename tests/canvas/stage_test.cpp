@@ -1,5 +1,6 @@
 #include "canvas/canvas_fixture.h"
 #include "platform/device/synthetic_input.h"
+#include "platform/device/window.h"
 #include "platform/render/components/mesh_renderer.h"
 
 namespace quillora::test {
@@ -65,6 +66,51 @@ TEST_F(StageTest, AQuakeShakesTheBackgroundVerticallyAndReturnsToRest) {
     RunSeconds(0.5);
     EXPECT_EQ(Background()->Owner().LocalPosition(), rest);
     EXPECT_EQ(At(CaptureScreen(), {360, 1125}), At(before, {360, 1125}));
+}
+
+TEST_F(StageTest, InAWideWindowNothingOfTheStageReachesTheSideBarsWhateverDrawsIt) {
+    // Twice as wide as the stage: it fills screen x 90 to 270, and a beam on the front layer reaches far past it.
+    Shared<Window>().Resize(360, 320);
+    ASSERT_TRUE(LoadScene(
+        R"(<node name="bg" layer="back"><image x="720" y="1280" w="1440" h="2560" r="0.2" g="0.4" b="1"/></node>
+        <node name="hero" layer="middle"><image x="360" y="300" w="2000" h="200" r="1" g="0" b="0"/></node>
+        <node name="beam" layer="front"><image x="360" y="640" w="3000" h="80" r="1" g="1" b="0"/></node>)"));
+    for (const char* name : {"bg", "hero", "beam"}) {
+        ASSERT_TRUE(CanvasManager::AddObject(name, name));
+    }
+    CanvasManager::ApplyLoad();
+    RunFrames(1);
+
+    const auto expectFramed = [](const Bitmap& screen, const std::string& what) {
+        for (const int x : {2, 60, 89, 270, 300, 357}) {
+            for (const int y : {75, 160, 300}) {
+                EXPECT_THAT(screen.At(x, y), IsColor("#000000")) << what << " at " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(screen.At(91, 160), screen.At(268, 160)) << what << ": the beam spans the stage";
+        EXPECT_NE(screen.At(91, 160), screen.At(91, 250)) << what << ": the beam is drawn";
+    };
+    expectFramed(Screenshot("canvas_wide_window"), "plain");
+    EXPECT_EQ(CanvasManager::HitTest({180, 160}), "beam");
+    EXPECT_EQ(CanvasManager::HitTest({45, 160}), std::nullopt) << "what is not drawn is not touched";
+    EXPECT_THAT(CaptureScreen().At(100, 250), IsColor("#3366FF"));
+
+    CameraManager::EffectOn(CameraManager::CAMERA_TYPE::BACKGROUND, CameraManager::EFFECT_TYPE::SEPIA, true);
+    CameraManager::EffectOn(CameraManager::CAMERA_TYPE::FOREGROUND, CameraManager::EFFECT_TYPE::GRAY, true);
+    CameraManager::Quake(1.0f, CameraManager::QUAKE_TYPE::HORIZONTAL, 0.4f);
+    RunFrames(5);
+    expectFramed(CaptureScreen(), "with colour effects while quaking");
+    RunSeconds(1.0);
+
+    Shared<Window>().Resize(640, 320);
+    CameraManager::Video(Fixture("media/colours.mp4").string());
+    ASSERT_TRUE(RunUntil([] { return CameraManager::Instance()->charCamVideo->IsPlaying(); }, 10.0));
+    RunFrames(2);
+    const Bitmap video = Screenshot("canvas_wide_window_video");
+    EXPECT_THAT(video.At(320, 200), IsColor("#FF0000", 40)) << "the video fits the stage, not the window";
+    EXPECT_THAT(video.At(320, 20), testing::Not(IsColor("#FF0000", 40)));
+    EXPECT_THAT(video.At(60, 160), IsColor("#000000")) << "and only there";
+    EXPECT_THAT(video.At(580, 160), IsColor("#000000"));
 }
 
 TEST_F(StageTest, ASeparateAlphaVideoShowsWhatIsBehindIt) {

@@ -3,6 +3,7 @@
 #include "commerce/store/purchase_manager.h"
 #include "data/master/master_data_manager.h"
 #include "server/http/exchange.h"
+#include "ui/dialogs/modal_message.h"
 
 namespace quillora::commerce::test {
 namespace {
@@ -97,6 +98,31 @@ TEST_F(Purchases, APurchaseThatTheServerMissedIsDeliveredAgainAfterARestartAndCr
     RestartApp();
     RunFrames(60);
     EXPECT_EQ(Status().Ruby, rubies + DEAL_RUBIES);
+}
+
+TEST_F(Purchases, ACancelInTheStoreSheetClosesQuietlyWhileADeclinedPaymentSaysThePurchaseFailed) {
+    WaitFor([] { return PurchaseManager::IsInitialized(); }, "the store");
+    const int rubies = Status().Ruby;
+    ASSERT_TRUE(ModalShop::Show(true, true, "ruby"));
+    WaitFor([] { return FindShownControl("BtnBuy") != nullptr; }, "the shop's rows");
+    RunFrames(20);
+
+    ClickControl("BtnBuy");
+    WaitFor([] { return FindShownControl("StoreCancel") != nullptr; }, "the store's sheet");
+    RunFrames(5);
+    ClickControl("StoreCancel");
+    RunFrames(30);
+    EXPECT_EQ(ShownText("message"), "(hidden)") << "no dialog speaks of a failure";
+    EXPECT_EQ(FindComponents<ui::ModalLoading>().size(), 0u) << "nor waits on";
+    EXPECT_TRUE(FindShownControl("BtnBuy")) << "the shop is there again";
+    EXPECT_THAT(log.Entries(), testing::Contains(testing::Field(&LogEntry::message,
+                                                                HasSubstr("PurchaseFailureReason: UserCancelled"))));
+
+    Store().scriptedOutcomes = {SimulatedStore::Outcome::Fail};
+    ClickControl("BtnBuy");
+    WaitFor([] { return ShownText("message") == "The purchase could not be completed."; }, "the failure");
+    EXPECT_EQ(Status().Ruby, rubies);
+    EXPECT_TRUE(Store().PendingPurchases().empty());
 }
 
 }  // namespace

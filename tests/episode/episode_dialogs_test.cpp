@@ -349,11 +349,14 @@ TEST_F(ReviewPrompt, StarsLightUpToTheTappedOneAndOnlyAChosenRatingIsSent) {
         }
         return pattern;
     };
+    ASSERT_TRUE(review->send);
+    EXPECT_FALSE(review->send->IsInteractable()) << "Send is greyed out until a star is chosen";
     review->OnSubmit();
     EXPECT_TRUE(host->messages.empty()) << "no star chosen";
     EXPECT_TRUE(review);
     review->stars[3]->onClick.Emit();
     EXPECT_EQ(lit(), "****.");
+    EXPECT_TRUE(review->send->IsInteractable());
     review->stars[1]->onClick.Emit();
     EXPECT_EQ(lit(), "**...");
     EXPECT_EQ(review->StarNum(), 2);

@@ -117,6 +117,7 @@ TEST_F(Choices, AnOptionThatCostsMoreThanTheWalletOpensTheNotEnoughRubyDialog) {
     SetWallet(1199, 1);
     OpenMenu();
     RunSeconds(0.6);
+    EXPECT_TRUE(FindShownControl("BtnChoiceVideoBonus")) << "a video could unlock the option";
     ClickControl("PremiumChoice");
     RunFrames(2);
     EXPECT_TRUE(play->jumps.empty());
@@ -134,6 +135,7 @@ TEST_F(Choices, AnOwnedPaidOptionIsFreeAndRunsAtOnce) {
     OpenMenu();
     ASSERT_EQ(Options().size(), 2u);
     EXPECT_EQ(Options()[1]->Owner().Name(), "QuestionChoice");
+    EXPECT_FALSE(FindShownControl("BtnChoiceVideoBonus")) << "nothing is left for a video to unlock";
     RunSeconds(0.6);
     ClickAt(*ScreenCenterOf(Options()[1]->Owner()));
     RunSeconds(0.5);

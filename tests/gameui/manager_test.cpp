@@ -163,14 +163,16 @@ TEST_F(GameUiTest, ALongStoryLogIsClippedToItsViewAndScrolls) {
     const Handle<Object> content = scroll->content->Owner();
     const Rect view = *ScreenRectOf(*viewport);
     EXPECT_GT(ScreenRectOf(*content)->Size().y, view.Size().y * 2);
-    Screenshot("gameui_story_log_top");
+    EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.01f) << "it opens at the newest line";
+    Screenshot("gameui_story_log_newest");
 
+    // The wheel turned away from the player goes back to the older lines.
     const float before = content->GetComponent<RectTransform>()->AnchoredPosition().y;
     SyntheticInput::MovePointer(view.Center());
     RunFrames();
-    SyntheticInput::TurnWheel(Vec2(0.0f, -6.0f));
+    SyntheticInput::TurnWheel(Vec2(0.0f, 6.0f));
     RunSeconds(0.5);
-    EXPECT_GT(content->GetComponent<RectTransform>()->AnchoredPosition().y, before + 100.0f);
+    EXPECT_LT(content->GetComponent<RectTransform>()->AnchoredPosition().y, before - 100.0f);
 
     // Just above and below the view, where the text runs on, only the panel shows.
     const Bitmap shot = Screenshot("gameui_story_log_scrolled");

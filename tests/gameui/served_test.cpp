@@ -277,8 +277,12 @@ TEST_F(ServedStory, AVideoBonusEarnedAfterANewEpisodeReplacedTheHudIsStillClaime
 }
 
 TEST_F(ServedStory, TheChoicesVideoBonusClaimsEveryOptionOfTheBlock) {
+    Await([](auto done) {
+        api::ApiManager::Instance()->RequestLocalProductList(0, 0, SAMPLE_DRAMA, SECOND_EPISODE, 0, done);
+    });
     PlayToTheFirstOptions();
     ASSERT_TRUE(FindComponent<gameui::QuestionUI>());
+    ASSERT_TRUE(FindShownControl("PremiumChoice"));
     const Handle<commerce::AdManager> ads = commerce::AdManager::Instance();
     ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedVideoAvailable(commerce::AdManager::MEDIATION::ADMOB); }));
     ClickControl("BtnChoiceVideoBonus");
@@ -286,9 +290,11 @@ TEST_F(ServedStory, TheChoicesVideoBonusClaimsEveryOptionOfTheBlock) {
     RunSeconds(6.5);
     ClickControl("AdClose");
     ASSERT_TRUE(RunUntil([&] { return Count("050021") == 1; }));
-    // Hidden and free options are asked for too; the menu stays as it was.
+    // Hidden and free options are asked for too; the menu stays, with the unlocked option as the player's own.
     EXPECT_THAT(server->Requests("050021").front().batchJson, testing::HasSubstr(R"(["","brandy"])"));
     EXPECT_TRUE(FindComponent<gameui::QuestionUI>());
+    EXPECT_TRUE(RunUntil([] { return !FindShownControl("PremiumChoice") && FindShownControl("QuestionChoice"); }));
+    EXPECT_FALSE(FindShownControl("BtnChoiceVideoBonus"));
 }
 
 }  // namespace

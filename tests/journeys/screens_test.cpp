@@ -473,13 +473,10 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
     Visit(
         "settings", [&] { return OpenedAs(gameui::InGameSettingsModal::Show()); }, inStory);
 
+    // The prologue's choice sells nothing, so it offers no video unlock nor help for one; a menu that sells an option
+    // shows both (DesktopControls).
     OnToTheChoice();
-    app.Click("BtnManual");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Hint"); }));
-    Shot("choice_video_help");
-    app.Click("Hint");
-    app.RunSeconds(0.3);
-    EXPECT_FALSE(app.IsShown("Hint")) << "a press closes the help";
+    EXPECT_FALSE(app.IsShown("BtnManual"));
 
     // The shop, both tabs, and what its buttons lead to. Its counters lead to their tabs, so it opens on another.
     ASSERT_NO_FATAL_FAILURE(ShootTheShop());

@@ -74,6 +74,8 @@ TEST_F(SlotMachinePlay, AServerWinLandsThePrizeOnAllThreeReelsAndShowsTheRealPoi
     ASSERT_TRUE(app.RunUntil([this] { return BackShown(); }));
     EXPECT_EQ(app.TextOf("lblPoints"), std::to_string(before + 100));
     EXPECT_TRUE(Machine().readyToPlay());
+    app.RunSeconds(0.5);
+    app.Screenshot("minigame_after_win");
 }
 
 TEST_F(SlotMachinePlay, AServerLossNeverShowsATripleNorTheFirstTwoIcons) {

@@ -145,6 +145,7 @@ bool CanvasManager::Load(std::shared_ptr<CanvasData> data) {
     state.canvas = std::move(data);
     state.width = state.canvas->Width();
     state.height = state.canvas->Height();
+    CameraManager::FrameStage(Vec2(state.width, state.height));
     state.camera.SetName("camera");
     for (const CameraManager::CAMERA_TYPE type : CameraManager::CAMERA_TYPES) {
         const std::string_view cameraName = CameraManager::TypeName(type);
@@ -176,6 +177,7 @@ void CanvasManager::Clear() {
     ClearObjects();
     state.width = 0;
     state.height = 0;
+    CameraManager::FrameStage(std::nullopt);
     for (const auto& layer : state.layers) {
         layer->Destroy();
     }
@@ -470,7 +472,8 @@ std::optional<std::string> CanvasManager::HitTest(Vec2 screenPos) {
     CanvasState& state = State();
     for (size_t l = state.layers.size(); l-- > 0;) {
         const CanvasLayer& layer = *state.layers[l];
-        if (!layer.GetCamera()) {
+        // What lies beyond the stage's frame is not drawn, so it cannot be touched either.
+        if (!layer.GetCamera() || !layer.GetCamera()->FramePixels(screen.max).Contains(screenPos)) {
             continue;
         }
         const Vec3 world = layer.GetCamera()->ScreenToWorld(Vec3(screenPos, 0.0f));

@@ -117,6 +117,24 @@ Handle<Camera> CameraManager::GetCamera(CAMERA_TYPE type) {
     return {};
 }
 
+void CameraManager::FrameStage(std::optional<Vec2> designSize) {
+    const Handle<CameraManager> manager = Instance();
+    if (!manager) {
+        return;
+    }
+    for (const Handle<Camera>& camera :
+         {manager->BackgroundCamera, manager->CharacterCamera, manager->ForegroundCamera, manager->OverallCamera}) {
+        if (!camera) {
+            continue;
+        }
+        camera->frame.reset();
+        if (designSize && designSize->y > 0.0f) {
+            const Vec2 half(camera->orthographicSize * designSize->x / designSize->y, camera->orthographicSize);
+            camera->frame = Rect{-half, half};
+        }
+    }
+}
+
 void CameraManager::EffectOn(CAMERA_TYPE cameraType, EFFECT_TYPE effectType, bool othersOff) {
     const Handle<Camera> camera = GetCamera(cameraType);
     if (!camera) {

@@ -55,6 +55,9 @@ public:
     static void SwitchCameraMode(CAMERA_MODE mode);
     static int GetCameraLayer(CAMERA_TYPE type);
     static void RuleFade(CAMERA_TYPE cameraType, const TexturePtr& ruleTex, float time);
+    /// Keeps all that the stage cameras draw inside the stage: a canvas of this design size, fitted to the height of
+    /// the view. Nothing for no stage: the cameras then draw on the whole screen.
+    static void FrameStage(std::optional<Vec2> designSize);
     /// Runs the action after that many frames, or at once for 0 or less.
     static void DelayMethod(int delayFrameCount, Action action);
 

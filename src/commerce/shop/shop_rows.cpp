@@ -190,8 +190,8 @@ void ShopProductItem::OnClick() {
     if (!store) {
         return;
     }
-    auto [success, failure] = PurchaseAnswers();
-    store->BuyConsumable(record->Sku, std::move(success), std::move(failure));
+    auto [success, failure, cancelled] = PurchaseAnswers();
+    store->BuyConsumable(record->Sku, std::move(success), std::move(failure), std::move(cancelled));
 }
 
 void ShopProductItem::RequestPurchase(const data::ShopProductMasterData& spmd) {
@@ -199,11 +199,11 @@ void ShopProductItem::RequestPurchase(const data::ShopProductMasterData& spmd) {
     if (!api) {
         return;
     }
-    auto [success, failure] = PurchaseAnswers();
-    api->RequestDummyPurchase(spmd, std::move(success), std::move(failure));
+    Answers answers = PurchaseAnswers();
+    api->RequestDummyPurchase(spmd, std::move(answers.success), std::move(answers.failure));
 }
 
-std::pair<Action, Action> ShopProductItem::PurchaseAnswers() {
+ShopProductItem::Answers ShopProductItem::PurchaseAnswers() {
     const Handle<ui::KSUIBase> loading = ui::GlobalSceneManager::ShowLoading(false);
     // The store keeps these callbacks and may run them after this row is gone: the dialogs must still close and
     // speak, and only the row's own follow-up is skipped.
@@ -221,7 +221,9 @@ std::pair<Action, Action> ShopProductItem::PurchaseAnswers() {
         ui::HideLoading(loading);
         Message("PURCHASE_FAILED");
     };
-    return {std::move(success), std::move(failure)};
+    // Called off by the player: the shop is simply there again.
+    Action cancelled = [loading] { ui::HideLoading(loading); };
+    return {std::move(success), std::move(failure), std::move(cancelled)};
 }
 
 void ExchangeProductItem::Describe(ComponentType<ExchangeProductItem>& type) {

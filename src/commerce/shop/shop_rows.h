@@ -56,8 +56,14 @@ public:
     Handle<Text> upperRightLabel;
 
 private:
-    /// Shows the loading dialog and gives the purchase's two answers, which close it and say how it went.
-    std::pair<Action, Action> PurchaseAnswers();
+    struct Answers {
+        Action success;
+        Action failure;
+        Action cancelled;
+    };
+    /// Shows the loading dialog and gives the purchase's answers, which close it and say how it went; a purchase that
+    /// the player called off closes it without a word.
+    Answers PurchaseAnswers();
 };
 
 /// A row that exchanges offer-wall points for rubies or tickets, or the row that leads to the offer wall.

@@ -93,8 +93,9 @@ std::optional<StoreItem> PurchaseManager::GetProduct(const std::string& productI
     return product;
 }
 
-void PurchaseManager::BuyConsumable(const std::string& productId, Action cbSuccess, Action cbFailed) {
-    BuyProductID(productId, std::move(cbSuccess), std::move(cbFailed));
+void PurchaseManager::BuyConsumable(const std::string& productId, Action cbSuccess, Action cbFailed,
+                                    Action cbCancelled) {
+    BuyProductID(productId, std::move(cbSuccess), std::move(cbFailed), std::move(cbCancelled));
 }
 
 void PurchaseManager::BuyNonConsumable(const std::string& productId, Action cbSuccess, Action cbFailed) {
@@ -105,9 +106,11 @@ void PurchaseManager::BuySubscription(const std::string& productId, Action cbSuc
     BuyProductID(productId, std::move(cbSuccess), std::move(cbFailed));
 }
 
-void PurchaseManager::BuyProductID(const std::string& productId, Action cbSuccess, Action cbFailed) {
+void PurchaseManager::BuyProductID(const std::string& productId, Action cbSuccess, Action cbFailed,
+                                   Action cbCancelled) {
     cbPurchaseSuccess = std::move(cbSuccess);
     cbPurchaseFailed = std::move(cbFailed);
+    cbPurchaseCancelled = std::move(cbCancelled);
     if (GetProduct(productId)) {
         Log::Info("Purchasing product asychronously: '{}'", productId);
         TheStore().InitiatePurchase(productId);
@@ -151,6 +154,11 @@ PurchaseProcessingResult PurchaseManager::ProcessPurchase(const StoreItem& produ
 
 void PurchaseManager::OnPurchaseFailed(const StoreItem& product, const std::string& reason) {
     Log::Info("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}", product.storeSpecificId, reason);
+    // The user who called it off needs no word that something went wrong.
+    if (reason == USER_CANCELLED && cbPurchaseCancelled) {
+        cbPurchaseCancelled();
+        return;
+    }
     CallIfSet(cbPurchaseFailed);
 }
 

@@ -22,11 +22,13 @@ public:
     /// None before the store is ready, and for a product that it lacks or does not sell.
     std::optional<StoreItem> GetProduct(const std::string& productId) const;
 
-    void BuyConsumable(const std::string& productId, Action cbSuccess, Action cbFailed);
+    /// `cbCancelled` runs in place of `cbFailed` when the user calls the purchase off in the store's sheet; without it
+    /// a cancel is a failure.
+    void BuyConsumable(const std::string& productId, Action cbSuccess, Action cbFailed, Action cbCancelled = {});
     void BuyNonConsumable(const std::string& productId, Action cbSuccess, Action cbFailed);
     void BuySubscription(const std::string& productId, Action cbSuccess, Action cbFailed);
     /// The callbacks replace those of any earlier purchase, and stay.
-    void BuyProductID(const std::string& productId, Action cbSuccess, Action cbFailed);
+    void BuyProductID(const std::string& productId, Action cbSuccess, Action cbFailed, Action cbCancelled = {});
     void RestorePurchases() {}
 
     void OnInitialized() override;
@@ -47,6 +49,7 @@ protected:
 private:
     Action cbPurchaseSuccess;
     Action cbPurchaseFailed;
+    Action cbPurchaseCancelled;
 };
 
 }  // namespace quillora::commerce

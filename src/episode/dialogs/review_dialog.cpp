@@ -15,6 +15,7 @@ namespace quillora::episode {
 
 void ModalReview::Describe(ComponentType<ModalReview>& type) {
     type.Field("stars", &ModalReview::stars)
+        .Field("send", &ModalReview::send)
         .Field("defaultSprite", &ModalReview::defaultSprite)
         .Field("pressedSprite", &ModalReview::pressedSprite)
         .Method("OnReview", &ModalReview::OnReview)
@@ -49,10 +50,16 @@ void ModalReview::OnCreate() {
 void ModalReview::Init() {
     KSUIModal::Init();
     starNum = 0;
+    if (send) {
+        send->SetInteractable(false);
+    }
 }
 
 void ModalReview::OnReview(int star) {
     starNum = star;
+    if (send) {
+        send->SetInteractable(star > 0);
+    }
     for (size_t i = 0; i < stars.size(); ++i) {
         const Handle<Image> image = stars[i] ? stars[i]->Owner().GetComponent<Image>() : nullptr;
         if (image) {

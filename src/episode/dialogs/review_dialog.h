@@ -12,7 +12,8 @@ class Button;
 namespace quillora::episode {
 
 /// Asks for one to five stars at the end of an episode. Five send the player to the store page and keep the prompt
-/// away for a long while; fewer are thanked for. Every showing restarts the wait before the next one.
+/// away for a long while; fewer are thanked for. Send stays greyed out until a star is chosen. Every showing restarts
+/// the wait before the next one.
 class ModalReview : public ui::KSUIModal {
 public:
     /// Seconds that must pass after the last showing: seven days.
@@ -35,6 +36,8 @@ public:
 
     /// The five star buttons, in order.
     std::vector<Handle<Button>> stars;
+    /// Usable only once a star has been chosen.
+    Handle<Button> send;
     SpritePtr defaultSprite;
     SpritePtr pressedSprite;
 

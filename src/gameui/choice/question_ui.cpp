@@ -120,6 +120,18 @@ void QuestionUI::InitUI() {
     if (anyPaid) {
         commerce::ShopHeader::Show(Owner(), false, true, true);
     }
+    // A video unlocks the paid options that the player sees; with none of them it would change nothing.
+    if (BtnChoiceVideoBonusCont) {
+        BtnChoiceVideoBonusCont->SetActive(anyPaid);
+    }
+}
+
+void QuestionUI::ShowUnlocked() {
+    if (!AnswersContent || !TakesChoices()) {
+        return;
+    }
+    DestroyChildren(*AnswersContent);
+    InitUI();
 }
 
 bool QuestionUI::isPremiumChoice(const engine::ChoiceCommand& choice) {
@@ -154,9 +166,12 @@ void QuestionUI::GetAdBonus() {
     // Not tied to the menu: a video that was watched is claimed also when the menu has gone meanwhile.
     ads->ShowRewardedVideo(
         commerce::AdManager::MEDIATION::ADMOB,
-        [keys = std::move(keys)] {
+        [keys = std::move(keys), menu = Handle<QuestionUI>(*this)] {
             if (const Handle<api::ApiManager> api = api::ApiManager::Instance()) {
-                api->RequestGetPChoiceVideoBonus(keys, [](const std::vector<std::string>&) {
+                api->RequestGetPChoiceVideoBonus(keys, [menu](const std::vector<std::string>&) {
+                    if (menu) {
+                        menu->ShowUnlocked();
+                    }
                     if (const Handle<commerce::AdManager> ads = commerce::AdManager::Instance()) {
                         ads->ShowAdData("slot", {});
                     }

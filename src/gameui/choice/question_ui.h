@@ -17,7 +17,7 @@ namespace quillora::gameui {
 
 /// The menu of a choice block: a button for each option whose condition holds, brought in one after another. Once an
 /// option has been taken, or while one is being bought, the menu takes no further taps, so a quick second tap can
-/// neither move the script on twice nor buy twice.
+/// neither move the script on twice nor buy twice. The video unlock is offered only while a shown option is for sale.
 class QuestionUI : public ui::KSUIModal {
 public:
     static constexpr const char* SCROLL = "Scroll";
@@ -30,6 +30,8 @@ public:
     void Init() override;
     void ExecuteAfterOneFrame() override;
     void InitUI();
+    /// Builds the options again once a video has unlocked paid ones, so that they show as the player's own.
+    void ShowUnlocked();
     void GetAdBonus();
     void ShowManual();
     void OnBackToHome();

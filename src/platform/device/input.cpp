@@ -1,8 +1,24 @@
 #include "platform/device/input.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/device/window.h"
 
 namespace quillora::inline platform {
+
+std::optional<Key> KeyNamed(std::string_view name) {
+    // In the order of the enumeration, which starts with Other.
+    static constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> NAMES = {
+        "Other",        "Backspace", "Delete", "Return", "Escape", "Tab",       "Space",      "Left",
+        "Right",        "Up",        "Down",   "Home",   "End",    "LeftShift", "RightShift", "LeftControl",
+        "RightControl", "A",         "C",      "H",      "V",      "X"};
+    const auto found = std::ranges::find(NAMES, name);
+    if (found == NAMES.end() || found == NAMES.begin()) {
+        return std::nullopt;
+    }
+    return static_cast<Key>(found - NAMES.begin());
+}
 
 const Input& Input::Current() {
     return Shared<Window>().m_input;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <bitset>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -37,6 +39,9 @@ enum class Key {
     X,
     Count
 };
+
+/// The key of that name, as the enumeration spells it ("Escape", "Return"); nothing for another name or Other.
+std::optional<Key> KeyNamed(std::string_view name);
 
 struct InputEvent {
     enum class Type { PointerMove, PointerDown, PointerUp, Wheel, KeyDown, KeyRepeat, KeyUp, Text, Composition };

@@ -105,6 +105,18 @@ Vec3 Camera::WorldToScreen(Vec3 world) const {
     return {(Vec2(clip) / clip.w * 0.5f + 0.5f) * PixelSize(), seen.z};
 }
 
+Rect Camera::FramePixels(Vec2 size) const {
+    const Rect whole{Vec2(0.0f), size};
+    if (!frame) {
+        return whole;
+    }
+    const float pixelsPerUnit = size.y / (2.0f * orthographicSize);
+    const Rect pixels{glm::round(size / 2.0f + frame->min * pixelsPerUnit),
+                      glm::round(size / 2.0f + frame->max * pixelsPerUnit)};
+    const Rect inside = pixels.Intersection(whole);
+    return inside.IsEmpty() ? Rect{inside.min, inside.min} : inside;
+}
+
 void Camera::RecordWorld(DrawList& list, std::span<const Handle<Renderer>> renderers) const {
     struct Entry {
         std::pair<int, float> order;
@@ -142,6 +154,12 @@ void Camera::Record(DrawList& list, std::span<const Handle<Renderer>> renderers,
         m_workTargets[i] = i < filters.size() ? Texture::RenderTarget(size, m_workTargets[i]) : nullptr;
     }
 
+    // Every pass from here on, the effects' included, keeps to the frame; its share of the target holds for work
+    // targets of other sizes too.
+    const Rect framed = FramePixels(size);
+    const Vec2 across = glm::max(size, Vec2(1.0f));
+    list.SetFrame(frame ? std::optional(Rect{framed.min / across, framed.max / across}) : std::nullopt);
+
     const TexturePtr& target = filters.empty() ? targetTexture : m_workTargets[0];
     const std::optional<Color> unpainted = filters.empty() ? std::nullopt : std::optional(Color::Clear());
     list.BeginPass(target, ViewProjection(), clear ? backgroundColor : unpainted);
@@ -154,7 +172,7 @@ void Camera::Record(DrawList& list, std::span<const Handle<Renderer>> renderers,
     }
     if (nearPicture) {
         list.BeginPass(target, PixelProjection(size));
-        list.AddQuad({nearPicture}, Mat4(1.0f), FitPicture(nearPicture->Size(), {Vec2(0.0f), size}, nearPictureFit));
+        list.AddQuad({nearPicture}, Mat4(1.0f), FitPicture(nearPicture->Size(), framed, nearPictureFit));
     }
 
     for (size_t i = 0; i < filters.size(); ++i) {
@@ -165,6 +183,7 @@ void Camera::Record(DrawList& list, std::span<const Handle<Renderer>> renderers,
     for (ScreenEffect* effect : screenEffects) {
         effect->Apply(list, targetTexture);
     }
+    list.SetFrame(std::nullopt);
 }
 
 void ScreenLayer::Describe(ComponentType<ScreenLayer>& type) {

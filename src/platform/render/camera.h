@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "platform/render/components/renderer.h"
@@ -63,9 +64,16 @@ public:
 
     /// A render target to draw into instead of the screen.
     TexturePtr targetTexture;
-    /// Shown over all else that this camera draws; a full-screen video plays here.
+    /// Shown over all else that this camera draws, fitted to its frame; a full-screen video plays here.
     TexturePtr nearPicture;
     PictureFit nearPictureFit = PictureFit::Inside;
+    /// When set, everything that this camera draws, its canvases and effects included, stays inside this rectangle
+    /// of its target: world units of its orthographic view, about the target's centre. The target around it keeps what
+    /// lay there before. It stays put on the target while the camera moves or shakes.
+    std::optional<Rect> frame;
+
+    /// The frame in the pixels of a target of this size, on whole pixels; the whole target without one.
+    Rect FramePixels(Vec2 size) const;
 
 private:
     Mat4 Projection() const;

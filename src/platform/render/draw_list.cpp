@@ -44,10 +44,16 @@ void DrawList::Reset(glm::ivec2 screenSize) {
     m_vertices.clear();
     m_indices.clear();
     m_clip = {};
+    m_frame.reset();
 }
 
 void DrawList::BeginPass(TexturePtr target, const Mat4& viewProjection, std::optional<Color> clear) {
-    m_passes.push_back({std::move(target), viewProjection, clear, std::nullopt, m_batches.size()});
+    std::optional<Rect> scissor;
+    if (m_frame) {
+        const Vec2 size = SizeOf(target);
+        scissor = Rect{glm::round(m_frame->min * size), glm::round(m_frame->max * size)};
+    }
+    m_passes.push_back({std::move(target), viewProjection, clear, std::nullopt, m_batches.size(), scissor});
     m_clip = {};
     m_opacity = 1.0f;
 }
@@ -67,16 +73,26 @@ Vec2 DrawList::ToPixels(Vec3 world) const {
     return (Vec2(clip) / clip.w * 0.5f + 0.5f) * TargetSize();
 }
 
+ClipRegion DrawList::FramedClip() const {
+    const std::optional<Rect>& frame = m_passes.back().scissor;
+    if (!frame) {
+        return m_clip;
+    }
+    ClipRegion clip = m_clip;
+    clip.scissor = clip.scissor ? clip.scissor->Intersection(*frame) : *frame;
+    return clip;
+}
+
 DrawList::Batch& DrawList::AddBatch(const MaterialPtr& material, const TexturePtr& texture, BlendMode blend) {
     return m_batches.emplace_back(
-        Batch{material, texture, material->Revision(), texture->Revision(), blend, m_clip, m_indices.size()});
+        Batch{material, texture, material->Revision(), texture->Revision(), blend, FramedClip(), m_indices.size()});
 }
 
 DrawList::Batch& DrawList::BatchFor(const MaterialPtr& material, const TexturePtr& texture, BlendMode blend) {
     if (m_batches.size() > m_passes.back().firstBatch) {
         Batch& last = m_batches.back();
         if (!last.mesh && last.material == material && last.texture == texture && last.blend == blend &&
-            last.clip == m_clip) {
+            last.clip == FramedClip()) {
             return last;
         }
     }

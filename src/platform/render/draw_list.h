@@ -55,6 +55,8 @@ public:
         /// When set, the pass begins by copying this (absent: the screen) over its target, scaled to fit.
         std::optional<TexturePtr> copyOf;
         size_t firstBatch = 0;
+        /// The frame in the target's pixels: its clearing, its copy and all its batches stay inside.
+        std::optional<Rect> scissor;
 
         bool operator==(const Pass&) const = default;
     };
@@ -92,7 +94,10 @@ public:
     /// Where a point of the world lands, in the target's pixels.
     Vec2 ToPixels(Vec3 world) const;
 
-    /// Holds until it is set again or the pass ends.
+    /// Keeps the passes that begin from now on inside this part of their targets, given as shares of the target's
+    /// size, until it is set again; a pass that has begun keeps its frame.
+    void SetFrame(std::optional<Rect> shares) { m_frame = shares; }
+    /// Holds until it is set again or the pass ends. It narrows the pass's frame, never widens it.
     void SetClip(ClipRegion clip) { m_clip = std::move(clip); }
     const ClipRegion& CurrentClip() const { return m_clip; }
     /// Multiplies the alpha of all triangles from here to the end of the pass.
@@ -116,6 +121,8 @@ public:
 private:
     Batch& BatchFor(const MaterialPtr& material, const TexturePtr& texture, BlendMode blend);
     Batch& AddBatch(const MaterialPtr& material, const TexturePtr& texture, BlendMode blend);
+    /// The clip within the current pass's frame.
+    ClipRegion FramedClip() const;
 
     glm::ivec2 m_screenSize{};
     std::vector<Pass> m_passes;
@@ -123,6 +130,7 @@ private:
     std::vector<Vertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
     ClipRegion m_clip;
+    std::optional<Rect> m_frame;
     float m_opacity = 1.0f;
 };
 

@@ -197,8 +197,9 @@ void SimulatedStore::Decide(Outcome outcome) {
 void SimulatedStore::Finish(Outcome outcome, const std::string& productId) {
     if (outcome != Outcome::Buy) {
         if (m_listener) {
-            m_listener.listener->OnPurchaseFailed(Describe(productId),
-                                                  outcome == Outcome::Cancel ? "UserCancelled" : "PaymentDeclined");
+            const std::string_view reason =
+                outcome == Outcome::Cancel ? StoreListener::USER_CANCELLED : "PaymentDeclined";
+            m_listener.listener->OnPurchaseFailed(Describe(productId), std::string(reason));
         }
         return;
     }

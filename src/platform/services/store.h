@@ -48,6 +48,9 @@ enum class PurchaseProcessingResult { Complete, Pending };
 /// Hears the store. The store calls it on the main thread, on frames after the calls that caused the answers.
 class StoreListener {
 public:
+    /// The failure reason of a purchase that the user called off in the store's sheet.
+    static constexpr std::string_view USER_CANCELLED = "UserCancelled";
+
     virtual ~StoreListener() = default;
     virtual void OnInitializeFailed(const std::string& reason) = 0;
     virtual PurchaseProcessingResult ProcessPurchase(const StoreItem& product) = 0;

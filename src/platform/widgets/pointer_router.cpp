@@ -4,8 +4,11 @@
 
 #include "platform/device/window.h"
 #include "platform/render/render_system.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/clip_source.h"
+#include "platform/widgets/input_field.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace quillora::inline platform {
 namespace {
@@ -137,8 +140,65 @@ void PointerRouter::Route(const InputEvent& input) {
         case InputEvent::Type::Wheel:
             Scroll(input.position, input.wheel);
             break;
+        case InputEvent::Type::KeyDown:
+            PressShortcut(input);
+            break;
         default:
             break;
+    }
+}
+
+bool PointerRouter::Reaches(const Canvas& canvas, const RectTransform& rect, const Handle<Object>& handler) {
+    const std::array<Vec3, 4> corners = rect.WorldCorners();
+    const Vec2 from = canvas.WorldToScreen(corners[0]);
+    const Vec2 to = canvas.WorldToScreen(corners[2]);
+    // The middle first, then a grid over the rest: a dialog's backdrop has its panel over its middle.
+    std::vector<Vec2> points{(from + to) / 2.0f};
+    for (float y = 0.1f; y < 1.0f; y += 0.2f) {
+        for (float x = 0.1f; x < 1.0f; x += 0.2f) {
+            points.push_back(glm::mix(from, to, Vec2(x, y)));
+        }
+    }
+    return std::ranges::any_of(points, [&](Vec2 point) {
+        const Handle<Graphic> hit = Raycast(point);
+        return hit && FindHandler<PointerClickHandler>(hit->Owner()) == handler;
+    });
+}
+
+Handle<Button> PointerRouter::ShortcutFor(Key key) {
+    const std::vector<Handle<ScreenLayer>> layers = Shared<RenderSystem>().Layers();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        auto* canvas = dynamic_cast<Canvas*>(layer->Get());
+        if (!canvas || !canvas->IsRootCanvas() || !canvas->IsShown()) {
+            continue;
+        }
+        std::vector<Handle<Object>> objects = canvas->Owner().Subtree(Search::ActiveOnly);
+        for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+            const Handle<Button> button = (*object)->GetComponent<Button>();
+            const Handle<RectTransform> rect = (*object)->GetComponent<RectTransform>();
+            if (!button || !rect || !button->IsActiveAndEnabled() || !button->IsInteractable() ||
+                std::ranges::find(button->keys, key) == button->keys.end()) {
+                continue;
+            }
+            if (Reaches(*canvas, *rect, *object)) {
+                return button;
+            }
+        }
+    }
+    return {};
+}
+
+void PointerRouter::PressShortcut(const InputEvent& input) {
+    if (input.key == Key::Other || input.control) {
+        return;
+    }
+    // A field that is being edited takes its keys, Return and Escape included.
+    if (const Handle<InputField> field = m_selected ? m_selected->GetComponent<InputField>() : nullptr;
+        field && field->IsFocused()) {
+        return;
+    }
+    if (const Handle<Button> button = ShortcutFor(input.key)) {
+        button->Press();
     }
 }
 

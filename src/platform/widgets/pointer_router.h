@@ -9,10 +9,15 @@
 
 namespace quillora::inline platform {
 
+class Button;
+class Canvas;
 class Graphic;
+class RectTransform;
 
 /// Turns each frame's pointer input into the events of the widgets under it: `Shared<PointerRouter>()`, which the
-/// first canvas brings into being. It also keeps the selected object, to which keys go.
+/// first canvas brings into being. It also keeps the selected object, to which keys go, and presses the button that a
+/// key is bound to. A key reaches only what a click would: a dialog's close key acts on the front dialog alone, and
+/// nothing behind a dialog hears a key.
 class PointerRouter : public System {
 public:
     /// In screen pixels, scaled by the window's density: how far a press must move before it is a drag.
@@ -40,6 +45,9 @@ public:
     template <class Handler, class Call>
     static Handle<Object> SendUp(Handle<Object> start, PointerEvent& event, Call call);
 
+    /// The frontmost button bound to the key that a click on it would reach now, if any.
+    Handle<Button> ShortcutFor(Key key);
+
     /// The nearest object at or above `start` with a component of the handler kind.
     template <class Handler>
     static Handle<Object> FindHandler(Handle<Object> start);
@@ -52,6 +60,9 @@ private:
     void Press(Vec2 position, MouseButton button);
     void Release(Vec2 position, MouseButton button);
     void Scroll(Vec2 position, Vec2 notches);
+    void PressShortcut(const InputEvent& input);
+    /// Whether a click somewhere on the rectangle would reach the handler.
+    bool Reaches(const Canvas& canvas, const RectTransform& rect, const Handle<Object>& handler);
     void UpdateHover(Handle<Object> hit, PointerEvent& event);
     PointerEvent MakeEvent(Vec2 position, Handle<Graphic> hit) const;
 

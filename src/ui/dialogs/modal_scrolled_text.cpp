@@ -9,6 +9,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/layout.h"
 #include "platform/widgets/rect_transform.h"
+#include "platform/widgets/scroll_rect.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 #include "ui/widgets/scrollbar_handle_sizer.h"
@@ -54,6 +55,10 @@ void ModalScrolledText::LoadUI() {
     LayoutRebuilder::UpdateAllLayouts();
     LayoutRebuilder::UpdateAllLayouts();
     FitTheViewToAShortText();
+    const Handle<ScrollRect> scroll = m_openAtEnd ? Child<ScrollRect>(Owner(), SCROLL_VIEW) : nullptr;
+    if (scroll) {
+        scroll->SetVerticalNormalizedPosition(0.0f);
+    }
 }
 
 void ModalScrolledText::FitTheViewToAShortText() {

@@ -19,6 +19,9 @@ public:
     /// In the story while one is played, else in the lobby; the text is set at once.
     static Handle<ModalScrolledText> Show(const std::string& text);
 
+    /// Opens it scrolled to the end of its text, as a log is read, instead of at the start.
+    void OpenAtEnd() { m_openAtEnd = true; }
+
     void ExecuteAfterOneFrame() override;
     void Remap() override;
     void Close() { Hide(); }
@@ -30,6 +33,8 @@ public:
 private:
     void LoadUI();
     void FitTheViewToAShortText();
+
+    bool m_openAtEnd = false;
 };
 
 }  // namespace quillora::ui

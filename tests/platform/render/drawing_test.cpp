@@ -208,6 +208,27 @@ TEST_F(DrawingTest, EveryShippedShaderCompilesAndABrokenOneIsNamed) {
     EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("Broken"));
 }
 
+TEST_F(DrawingTest, TheGlowOfAWinnerLightsColoursUpWithoutWashingThemOut) {
+    AddCamera();
+    SpriteRenderer& box = AddBox(WHOLE, "#FFFFFF");
+    const auto spread = [](Pixel pixel) {
+        return std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b});
+    };
+    const auto sum = [](Pixel pixel) { return pixel.r + pixel.g + pixel.b; };
+    for (const char* color : {"#C03040", "#3060C0", "#C8A030", "#2E8B57", "#808080"}) {
+        SCOPED_TRACE(color);
+        // A picture of that colour, as an icon is: the glow works on the texels, not on a tint.
+        box.sprite =
+            Sprite::Create(Texture::FromBitmap(Bitmap(4, 4, Pixel::FromColor(*Color::Parse(color)))), Vec2(0.0f), 4.0f);
+        box.SetMaterial(Material::Default());
+        const Pixel plain = CaptureScreen().At(50, 50);
+        box.SetMaterial(Material::Create("Glow"));
+        const Pixel lit = CaptureScreen().At(50, 50);
+        EXPECT_GT(sum(lit), sum(plain) + 30) << "brighter";
+        EXPECT_GE(spread(lit), spread(plain)) << "no paler";
+    }
+}
+
 TEST_F(DrawingTest, OnlyFramesThatChangedAreDrawn) {
     Object& camera = AddCamera().Owner();
     SpriteRenderer& box = AddBox(LEFT, "#FFFFFF");

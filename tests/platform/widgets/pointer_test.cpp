@@ -1,8 +1,12 @@
+#include <map>
+
 #include "platform/animation/tween.h"
 #include "platform/core/task.h"
 #include "platform/scene/template.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/input_field.h"
 #include "platform/widgets/pointer_router.h"
+#include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
 #include "widget_test.h"
 
@@ -234,6 +238,65 @@ TEST_F(PointerTest, ATemplateBindsAButtonToAMethodAbove) {
     ASSERT_TRUE(confirm);
     Click({100, 100});
     EXPECT_TRUE(confirm->GetComponent<Toggle>()->IsOn());
+}
+
+TEST_F(PointerTest, AKeyPressesOnlyTheFrontButtonBoundToItThatAClickWouldReach) {
+    // The story's tap area, and two dialogs over it: each a backdrop that takes the pointer, with a close button.
+    AddResource("Dialog.xml", R"(<Widget anchorMin="0 0" anchorMax="1 1" sizeDelta="0 0">
+        <Image color="#00000080"/>
+        <Widget name="Close" anchorMin="0.5 0.5" anchorMax="0.5 0.5" sizeDelta="60 30" anchoredPosition="0 -50">
+            <Image color="#B3203F"/><Button keys="Escape"/>
+        </Widget>
+        <Widget name="Field" anchorMin="0.5 0.5" anchorMax="0.5 0.5" sizeDelta="160 30" anchoredPosition="0 40">
+            <Image color="#F4ECD8"/><InputField textComponent="Text"/>
+            <Widget name="Text" anchorMin="0 0" anchorMax="1 1" sizeDelta="0 0"><Text fontSize="18"/></Widget>
+        </Widget>
+    </Widget>)");
+    auto& tapArea = AddBlock("TapArea", Root(), "#FFFFFF00").Owner().AddComponent<Button>();
+    tapArea.keys = {Key::Space, Key::Return};
+    std::map<std::string, int> presses;
+    const auto count = [&](Button& button, std::string name) {
+        button.onClick.Connect(button, [&presses, name] { ++presses[name]; });
+    };
+    count(tapArea, "story");
+    const auto press = [](Key key) {
+        SyntheticInput::PressKey(key);
+        RunFrames();
+        SyntheticInput::ReleaseKey(key);
+        RunFrames();
+    };
+    for (const Key key : {Key::Space, Key::Return, Key::Escape, Key::A}) {
+        press(key);
+    }
+    EXPECT_EQ(presses, (std::map<std::string, int>{{"story", 2}}));
+
+    const Handle<Object> lower = Instantiate("Dialog", Root());
+    const Handle<Object> upper = Instantiate("Dialog", Root());
+    count(*lower->FindByName("Close")->GetComponent<Button>(), "lower");
+    count(*upper->FindByName("Close")->GetComponent<Button>(), "upper");
+    RunFrames();
+    for (const Key key : {Key::Space, Key::Return, Key::Escape}) {
+        press(key);
+    }
+    EXPECT_EQ(presses, (std::map<std::string, int>{{"story", 2}, {"upper", 1}})) << "only the front dialog hears";
+
+    // A field that is being edited keeps Escape to itself.
+    Click({100, 140});
+    ASSERT_TRUE(upper->FindByName("Field")->GetComponent<InputField>()->IsFocused());
+    press(Key::Escape);
+    EXPECT_EQ(presses["upper"], 1);
+    press(Key::Escape);
+    EXPECT_EQ(presses["upper"], 2) << "once the field has let go";
+
+    upper->FindByName("Close")->GetComponent<Button>()->SetInteractable(false);
+    press(Key::Escape);
+    EXPECT_EQ(presses, (std::map<std::string, int>{{"story", 2}, {"upper", 2}})) << "a greyed button hears nothing, "
+                                                                                    "and the one behind is covered";
+    Destroy(upper);
+    Destroy(lower);
+    RunFrames();
+    press(Key::Space);
+    EXPECT_EQ(presses["story"], 3);
 }
 
 }  // namespace

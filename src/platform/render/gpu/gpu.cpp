@@ -108,7 +108,8 @@ private:
         const glm::ivec2 size = list.SizeOf(pass.target);
         glBindFramebuffer(GL_FRAMEBUFFER, framebufferOf(pass.target, needsDepth));
         glViewport(0, 0, size.x, size.y);
-        glDisable(GL_SCISSOR_TEST);
+        // The scissor also bounds the copy and the clearing.
+        ApplyScissor(pass.scissor);
         if (pass.copyOf) {
             const glm::ivec2 from = list.SizeOf(*pass.copyOf);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
