@@ -12,10 +12,14 @@
 namespace quillora::test {
 namespace {
 
-constexpr std::string_view FIRST_LINE = "Three flashes, then a pause.";
+struct WideLanguage {
+    int index;
+    const char* title;
+    const char* play;
+};
 
-/// A copy of the sample drama drawn for a wide screen, played on the app's own server.
-class WideDrama : public testing::Test {
+/// A copy of the sample drama drawn for a wide screen, played on the app's own server in one language.
+class WideDrama : public testing::TestWithParam<WideLanguage> {
 protected:
     WideDrama() {
         const Path drama = app.Folder() / "wide_drama";
@@ -49,33 +53,48 @@ protected:
     AppDriver app;
 };
 
-TEST_F(WideDrama, OpensWidePlaysTheFirstLineAndHasAWideHomeScreen) {
+TEST_P(WideDrama, OpensWidePlaysTheFirstLineAndHasAWideHomeScreen) {
+    const WideLanguage& language = GetParam();
+    const std::string shot = fmt::format("wide_{}_", language.index);
     app.Start();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_dropdown"); }));
     EXPECT_TRUE(IsWide()) << "the window opens in the drama's shape";
     app.RunSeconds(0.5);
+    app.Click("m_dropdown");
+    app.Click(fmt::format("Item {}: {}", language.index, language.title));
     app.Click("BtnSelect");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
     app.RunSeconds(0.5);
-    app.Screenshot("wide_seasons");
+    app.Screenshot(shot + "seasons");
     app.Click("m_item");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
     app.RunSeconds(0.5);
-    app.Screenshot("wide_name");
+    app.Screenshot(shot + "name");
     app.Click("m_okButton");
-    ASSERT_TRUE(app.RunUntil([&] { return app.TextOf("Context").value_or("").starts_with(FIRST_LINE); }));
+    ASSERT_TRUE(app.RunUntil([&] { return !app.TextOf("Context").value_or("").empty(); }));
     app.RunSeconds(2.0);
-    app.Screenshot("wide_first_line");
+    app.Screenshot(shot + "first_line");
     EXPECT_TRUE(IsWide());
 
     episode::GameManager::Instance()->BackToHome();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }, 30.0));
     app.RunSeconds(0.5);
     EXPECT_TRUE(IsWide());
-    for (const char* button : {"BtnPlay", "BtnContinueGame", "BtnNewGame", "BtnGoSettings", "BtnExit"}) {
-        EXPECT_TRUE(InWindow(button)) << button;
-    }
-    app.Screenshot("wide_home");
+    EXPECT_THAT(app.Texts(), testing::Contains(language.play));
+    const auto buttonsInWindow = [&] {
+        for (const char* button : {"BtnPlay", "BtnContinueGame", "BtnNewGame", "BtnGoSettings", "BtnExit"}) {
+            EXPECT_TRUE(InWindow(button)) << button << " in " << app.WindowSize().x << " x " << app.WindowSize().y;
+        }
+    };
+    buttonsInWindow();
+    app.Screenshot(shot + "home");
+    // A wider window that the player dragged keeps the menu whole.
+    app.ResizeWindow(1600, 720);
+    app.RunSeconds(0.2);
+    buttonsInWindow();
+    app.Screenshot(shot + "home_dragged");
+    app.ResizeWindow(1280, 720);
+    app.RunSeconds(0.2);
 
     app.Click("BtnGoSettings");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("InpNickName") && !app.IsShown("BtnPlay"); }));
@@ -90,8 +109,12 @@ TEST_F(WideDrama, OpensWidePlaysTheFirstLineAndHasAWideHomeScreen) {
         const size_t by = option.text.find(" x ");
         return std::stoi(option.text.substr(0, by)) > std::stoi(option.text.substr(by + 3));
     }));
-    app.Screenshot("wide_settings");
+    app.Screenshot(shot + "settings");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, WideDrama,
+                         testing::Values(WideLanguage{0, "English", "Play"}, WideLanguage{1, "日本語", "はじめる"}),
+                         [](const auto& info) { return info.param.index == 0 ? "English" : "Japanese"; });
 
 }  // namespace
 }  // namespace quillora::test
