@@ -33,19 +33,24 @@ protected:
     }
 
     static std::string Stage() { return engine::SceneStateManager::GetState().ToJson(); }
+
+    /// A first start up to the click on the picker's first episode, which shows each episode with its picture.
+    void PickTheFirstEpisode(const std::string& screenshot) {
+        app.Start();
+        ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+        app.RunSeconds(0.5);
+        app.Click("BtnSelect");
+        ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
+        app.RunSeconds(0.5);
+        app.Screenshot(screenshot);
+        app.Click("m_item");
+    }
 };
 
 TEST_F(FirstPlay, AColdStartDownloadsThePrologueBehindABarAndASecondStartPlaysItFromTheCache) {
-    app.Start();
-    ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
-    app.RunSeconds(0.5);
-    app.Click("BtnSelect");
-
-    // The season picker shows each episode with its picture; the first is the prologue.
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
-    app.RunSeconds(0.5);
-    app.Screenshot("first_play_seasons");
-    app.Click("m_item");
+    // The first episode of the picker is the prologue.
+    PickTheFirstEpisode("first_play_seasons");
+    ASSERT_FALSE(HasFatalFailure());
 
     // The chapter's files come down behind the loading window, whose figures move.
     std::set<std::string> percentages;
@@ -112,13 +117,8 @@ double LitShare(const Bitmap& screen, int from, int to) {
 }
 
 TEST_F(FirstPlay, FromThePickedEpisodeToTheNameDialogTheScreenIsNeverBlackForLong) {
-    app.Start();
-    ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
-    app.RunSeconds(0.5);
-    app.Click("BtnSelect");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
-    app.RunSeconds(0.5);
-    app.Click("m_item");
+    PickTheFirstEpisode("first_play_picked");
+    ASSERT_FALSE(HasFatalFailure());
 
     // Frame by frame: the picker and its spinner, the loading window and its bar, the fade, the stage.
     int blackFrames = 0;
