@@ -71,6 +71,10 @@ std::string LocalServer::Package() const {
     return m_state->world->drama.package;
 }
 
+std::pair<int, int> LocalServer::Resolution() const {
+    return {m_state->world->drama.width, m_state->world->drama.height};
+}
+
 void LocalServer::Stop() {
     m_state->traffic.SetClosed(true);
     m_state->listener.reset();

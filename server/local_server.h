@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/drama/drama.h"
@@ -42,6 +43,8 @@ public:
 
     /// The package name of the drama that it serves.
     [[nodiscard]] std::string Package() const;
+    /// The size that the drama is drawn for, in pixels: taller than wide for a portrait drama.
+    [[nodiscard]] std::pair<int, int> Resolution() const;
 
     /// Takes the server down, dropping the requests that wait.
     void Stop();

@@ -35,7 +35,9 @@ Application::Application(const LaunchOptions& options) : m_runtime(options.runti
     CallIfSet(options.prepare);
     ConnectToServer(options);
     lobby::LoginScreen::PrefetchSplashScreen();
-    Shared<Window>();
+    // The window opens in the drama's shape.
+    Shared<Window>().LockOrientation(StandaloneConfigAsset::current().isPortrait ? Orientation::Portrait
+                                                                                 : Orientation::LandscapeLeft);
     if (!Shared<World>().LoadScene(ui::BASE_SCENE)) {
         throw Error("the resources beside the program are incomplete");
     }
@@ -79,8 +81,13 @@ void Application::StartLocalServer(const LaunchOptions& options) {
         .debugOperations = options.runtime.developmentBuild,
     });
     preferences.SetInt(LOCAL_PORT_KEY, Url::Parse(m_server->Url())->port.value_or(0));
-    // The app plays the drama of its own identifier, and here that is whichever drama it was given.
-    StandaloneConfigAsset::ApplicationIdentifier() = m_server->Package();
+    // The app plays the drama of its own identifier, and here that is whichever drama it was given; its screens take
+    // that drama's shape too.
+    StandaloneConfigAsset& config = StandaloneConfigAsset::current();
+    config.applicationIdentifier = m_server->Package();
+    const auto [width, height] = m_server->Resolution();
+    config.isPortrait = width < height;
+    config.defaultResolution = Vec2(width, height);
 }
 
 }  // namespace quillora::app

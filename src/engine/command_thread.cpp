@@ -5,6 +5,9 @@
 #include "canvas/runtime/canvas_manager.h"
 #include "engine/command_engine.h"
 #include "engine/modules/module_base.h"
+#include "engine/modules/small_modules.h"
+#include "engine/modules/sound_module.h"
+#include "engine/modules/ui_module.h"
 #include "engine/script/command_parser.h"
 #include "engine/state/expressions.h"
 #include "engine/state/scene_state.h"
@@ -171,6 +174,11 @@ Routine CommandThread::ApplyState() {
     if (m_status == Status::INITIALIZING) {
         m_status = Status::READY_TO_PLAY;
     }
+    // Before the play begins the stage is already set, so that the fade in and the name dialog show the story's
+    // first picture instead of black; the line and the sounds wait for the play.
+    if (m_status == Status::READY_TO_PLAY) {
+        ShowStage();
+    }
     co_await Until([this] { return m_status == Status::PLAYING || IsTerminating(); });
     if (IsTerminating()) {
         co_return;
@@ -188,6 +196,20 @@ Routine CommandThread::ApplyState() {
     }
     SceneStateManager::ApplyState(m_engine);
     // The variables just set show in this frame's picture, not the next one's.
+    canvas::CanvasManager::ApplyLoad();
+}
+
+void CommandThread::ShowStage() {
+    State* applied = SceneStateManager::GetAppliedState();
+    if (!applied || !m_engine) {
+        return;
+    }
+    State stage;
+    stage.permanent = SceneStateManager::GetState().permanent;
+    stage.Permanent<UIModule::PermanentState>() = applied->Permanent<UIModule::PermanentState>();
+    stage.Permanent<SoundModule::PermanentState>() = applied->Permanent<SoundModule::PermanentState>();
+    stage.Permanent<VideoModule::PermanentState>() = applied->Permanent<VideoModule::PermanentState>();
+    SceneStateManager::ApplyState(m_engine, stage);
     canvas::CanvasManager::ApplyLoad();
 }
 

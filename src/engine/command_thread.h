@@ -70,6 +70,8 @@ private:
     Routine ExecuteCommand(const Command& current, bool& ended);
     /// Shows the wanted state; the first time, it waits for Run and, without a player name, for the name prompt.
     Routine ApplyState();
+    /// Sets the stage of the wanted state, without its line, its sounds and its one-shot events.
+    void ShowStage();
     Routine WaitInput();
     Routine PresentChoice(const ChoiceStartCommand& choice);
     void ResolveChoice(const ChoiceStartCommand& choice);

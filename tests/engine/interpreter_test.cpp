@@ -26,8 +26,9 @@ TEST_F(Interpreter, PlaysTapByTapAndReportsTheEndOnce) {
     Start(TWO_LINES);
     EXPECT_TRUE(thread->IsReadyToPlay());
     RunFrames(10);
+    // The stage is set before Run, the line waits for it.
     EXPECT_TRUE(story->texts.empty());
-    EXPECT_FALSE(background->Shown().type);
+    EXPECT_EQ(background->Shown().type, "room");
 
     thread->Run();
     RunFrames(1);

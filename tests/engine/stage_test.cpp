@@ -113,13 +113,13 @@ constexpr Vec2 ADA_AT_LEFT{180.0f, 200.0f};
 constexpr Vec2 SKY{600.0f, 1100.0f};
 
 TEST_F(StoryStage, PlaysAChapterTapByTapAndWaitsForTheStage) {
-    // Nothing shows or sounds before Run.
+    // Before Run the stage is set, for the fade in to show, but no line shows and nothing sounds.
     play->playerName = "";
     Start(script);
     RunFrames(10);
     EXPECT_TRUE(thread->IsReadyToPlay());
     EXPECT_TRUE(story->texts.empty());
-    EXPECT_THAT(At(SKY), IsColor("#000000"));
+    EXPECT_THAT(At(SKY), IsColor(ROOM));
     EXPECT_LT(Level(0.1), 0.001);
 
     // The first run asks for the player's name before the first line.

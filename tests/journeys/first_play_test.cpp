@@ -10,6 +10,7 @@
 #include "lobby/sign_in_test.h"
 #include "platform/core/files.h"
 #include "platform/widgets/text.h"
+#include "support/pixels.h"
 
 namespace quillora::test {
 namespace {
@@ -32,19 +33,24 @@ protected:
     }
 
     static std::string Stage() { return engine::SceneStateManager::GetState().ToJson(); }
+
+    /// A first start up to the click on the picker's first episode, which shows each episode with its picture.
+    void PickTheFirstEpisode(const std::string& screenshot) {
+        app.Start();
+        ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+        app.RunSeconds(0.5);
+        app.Click("BtnSelect");
+        ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
+        app.RunSeconds(0.5);
+        app.Screenshot(screenshot);
+        app.Click("m_item");
+    }
 };
 
 TEST_F(FirstPlay, AColdStartDownloadsThePrologueBehindABarAndASecondStartPlaysItFromTheCache) {
-    app.Start();
-    ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
-    app.RunSeconds(0.5);
-    app.Click("BtnSelect");
-
-    // The season picker shows each episode with its picture; the first is the prologue.
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
-    app.RunSeconds(0.5);
-    app.Screenshot("first_play_seasons");
-    app.Click("m_item");
+    // The first episode of the picker is the prologue.
+    PickTheFirstEpisode("first_play_seasons");
+    ASSERT_FALSE(HasFatalFailure());
 
     // The chapter's files come down behind the loading window, whose figures move.
     std::set<std::string> percentages;
@@ -96,6 +102,42 @@ TEST_F(FirstPlay, AColdStartDownloadsThePrologueBehindABarAndASecondStartPlaysIt
     EXPECT_EQ(Sent("/objects"), 0u);
     EXPECT_TRUE(episode::SaveFiles::ExistsSaveData(SAMPLE_DRAMA, PROLOGUE, 1));
     app.Screenshot("first_play_resumed");
+}
+
+/// The share of the pixels in rows [from, to) of the screen that show more than black.
+double LitShare(const Bitmap& screen, int from, int to) {
+    size_t lit = 0;
+    for (int y = from; y < to; ++y) {
+        for (int x = 0; x < screen.Width(); ++x) {
+            const Pixel& pixel = screen.At(x, y);
+            lit += std::max({pixel.r, pixel.g, pixel.b}) > 8 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(lit) / static_cast<double>(std::max(1, (to - from) * screen.Width()));
+}
+
+TEST_F(FirstPlay, FromThePickedEpisodeToTheNameDialogTheScreenIsNeverBlackForLong) {
+    PickTheFirstEpisode("first_play_picked");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Frame by frame: the picker and its spinner, the loading window and its bar, the fade, the stage.
+    int blackFrames = 0;
+    int longestBlack = 0;
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            const Bitmap screen = CaptureScreen();
+            blackFrames = LitShare(screen, 0, screen.Height()) < 0.01 ? blackFrames + 1 : 0;
+            longestBlack = std::max(longestBlack, blackFrames);
+            return app.IsShown("m_inputField");
+        },
+        30.0));
+    // The fade from the loading window to the stage passes through black for a moment; more is a bare screen.
+    EXPECT_LE(longestBlack, 30) << "frames of black in a row, at 60 a second";
+
+    // The name is asked for over the story's first picture: above the dialog the ferry's night shows.
+    app.RunSeconds(0.5);
+    const Bitmap screen = app.Screenshot("first_play_name_over_the_stage");
+    EXPECT_GT(LitShare(screen, screen.Height() * 4 / 5, screen.Height()), 0.5);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/device/window.h"
 #include "platform/media/mixer/audio_mixer.h"
 #include "platform/media/video/video_player.h"
+#include "platform/widgets/dropdown.h"
 #include "platform/widgets/input_field.h"
 #include "platform/widgets/text.h"
 #include "support/controls.h"
@@ -67,22 +68,64 @@ INSTANTIATE_TEST_SUITE_P(Languages, HomeScreen,
 
 using HomeSettings = HomeScreen;
 
-TEST_F(HomeSettings, SavingOnlyASizeKeepsThePlayersNameAndResizesTheWindow) {
-    app.options.prepare = [] { Shared<Window>().Resize(1280, 720); };
+/// The texts of the options of a drop-down.
+std::vector<std::string> OptionTexts(const Dropdown& list) {
+    std::vector<std::string> texts;
+    for (const DropdownOption& option : list.Options()) {
+        texts.push_back(option.text);
+    }
+    return texts;
+}
+
+TEST_F(HomeSettings, TheWindowKeepsItsSizeUntilThePlayerPicksOneOfTheDramasShape) {
+    // A size that the player dragged the window to, which the list does not hold.
+    app.options.prepare = [] { Shared<Window>().Resize(500, 900); };
     OpenHome(0, "English", [] { data::UserDataManager::Instance()->SetCharacterName("Mira"); });
     app.Click("BtnGoSettings");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("InpNickName"); }));
     // Presses during a cross-fade are not held back, and Back would return to where the fade began.
     app.RunSeconds(0.4);
     EXPECT_EQ(Screen().NickNameInput->Value(), "Mira");
+    const Dropdown& sizes = *Screen().ResolutionsDropDown;
+    // Tall sizes for a tall drama, as far as they fit the display of 1920 x 1080.
+    EXPECT_THAT(OptionTexts(sizes), testing::ElementsAre("500 x 900", "450 x 800", "540 x 960", "576 x 1024"));
+    EXPECT_EQ(sizes.captionText->GetText(), "500 x 900");
 
-    app.Click("CMBScreenResolutions");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Item 0: 1024 x 576"); }));
-    app.Click("Item 0: 1024 x 576");
+    // Saving another setting leaves the window as it is.
+    app.Click("BtnTextBig");
     app.Click("BtnSaveSettings");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
-    EXPECT_EQ(Shared<Window>().Size(), Vec2(1024, 576));
+    EXPECT_EQ(Shared<Window>().Size(), Vec2(500, 900));
+
+    // A picked size is the one that saving gives the window.
+    app.RunSeconds(0.4);
+    app.Click("BtnGoSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("CMBScreenResolutions"); }));
+    app.RunSeconds(0.4);
+    app.Click("CMBScreenResolutions");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("Item 2: 540 x 960"); }));
+    app.Click("Item 2: 540 x 960");
+    app.Click("BtnSaveSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
+    EXPECT_EQ(Shared<Window>().Size(), Vec2(540, 960));
     EXPECT_EQ(data::UserDataManager::Instance()->UserLocal().DefaultName, "Mira");
+}
+
+TEST_F(HomeSettings, SavingAnotherLanguageSignsInAgainInIt) {
+    OpenHome(0, "English");
+    app.Click("BtnGoSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("CMBLangList"); }));
+    app.RunSeconds(0.4);
+    EXPECT_EQ(Screen().LangsDropDown->captionText->GetText(), "English");
+    app.Click("CMBLangList");
+    app.Click("Item 1: 日本語");
+    app.Click("BtnSaveSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 2; }, 30.0));
+    EXPECT_EQ(data::UserDataManager::Instance()->UserStatus().LanguageId, 8);
+    ui::GlobalSceneManager::LoadMainScene();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
+    app.RunSeconds(0.4);
+    EXPECT_THAT(app.Texts(), testing::Contains("はじめる"));
 }
 
 TEST_F(HomeSettings, TheTextSizeButtonsSetTheSampleAndThePreference) {

@@ -412,14 +412,18 @@ Routine GameManager::FadeAnimation(Handle<engine::CommandThread> thread) {
     if (!story || !story->FadeScreen) {
         co_return;
     }
-    if (story->Loading) {
-        story->Loading->Hide();
-    }
-    co_await story->FadeScreen->FadeTask(Fade::FADE_TYPE::OUT, FADE_SECONDS, Fade::FADE_COLOR::BLACK);
+    // The loading window stays while the chapter gets ready and until the fade covers it, so that the player never
+    // waits on a bare screen; the stage is set by then, and the fade in shows it.
     float waited = 0.0f;
     while (thread && !thread->IsReadyToPlay() && waited <= maxFadeDuration) {
         co_await NextFrame();
         waited += Clock::DeltaTime();
+    }
+    if (story && story->FadeScreen) {
+        co_await story->FadeScreen->FadeTask(Fade::FADE_TYPE::OUT, FADE_SECONDS, Fade::FADE_COLOR::BLACK);
+    }
+    if (story && story->Loading) {
+        story->Loading->Hide();
     }
     // A thread that is gone, with its play, still gets its fade in, then nothing more.
     if (story && story->FadeScreen) {

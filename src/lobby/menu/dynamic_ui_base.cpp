@@ -76,11 +76,20 @@ void DynamicUIBase::Remap() {
 
 Handle<Object> DynamicUIBase::GetScreen(std::string_view ScreenName) const {
     for (const Handle<Object>& screen : Screens) {
-        if (screen && screen->Name() == ScreenName) {
+        if (screen && screen->Name() == ScreenName && screen->Parent() && screen->Parent()->IsActiveSelf()) {
             return screen;
         }
     }
     return {};
+}
+
+Handle<Object> DynamicUIBase::ShownContainer() const {
+    for (const Handle<Object>& container : {PortraitCont, LandscapeCont}) {
+        if (container && container->IsActiveSelf()) {
+            return container;
+        }
+    }
+    return Template;
 }
 
 void DynamicUIBase::onButtonClick(Button& btn) {

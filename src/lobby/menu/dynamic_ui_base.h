@@ -32,8 +32,11 @@ public:
     /// Finds the parts of `Template` again and wires its buttons.
     void Remap() override;
     void ClearMapping();
-    /// The first sub-screen of that name, "Portrait" before "Landscape".
+    /// The first sub-screen of that name whose container is not switched off, "Portrait" before "Landscape": both
+    /// shapes hold the same sub-screens, and only the one of the drama's shape is shown.
     Handle<Object> GetScreen(std::string_view ScreenName) const;
+    /// The container of the shape that is shown, or the whole template when it has no such container.
+    Handle<Object> ShownContainer() const;
     /// Over a quarter of a second; an unknown name only logs.
     void ScreenFade(const std::string& Name, bool FadeIn, Action onComplete);
     /// Fades the current sub-screen out, and then the named one in.

@@ -94,13 +94,22 @@ const app::StandaloneConfigAsset& IndividualScreen::config() {
 
 void IndividualScreen::OnCreate() {
     Window& window = Shared<Window>();
+    // The sizes are written wide; a tall drama is offered the same sizes on end, and two smaller ones first, since on
+    // end most of them are taller than a common display.
+    if (config().isPortrait) {
+        for (Vec2& size : ScreenResolutions) {
+            size = {size.y, size.x};
+        }
+        ScreenResolutions.insert(ScreenResolutions.begin(), {{450, 800}, {540, 960}});
+    }
     const glm::ivec2 maxSize = window.DisplaySize();
     std::erase_if(ScreenResolutions, [&](Vec2 size) { return size.x > maxSize.x || size.y > maxSize.y; });
+    // A window too large for the display takes the largest size that fits, which is the last: the list grows.
     if (window.Width() > maxSize.x || window.Height() > maxSize.y) {
         if (ScreenResolutions.empty()) {
             Log::Warning("No window size fits the display of {} x {}", maxSize.x, maxSize.y);
         } else {
-            window.Resize(static_cast<int>(ScreenResolutions.front().x), static_cast<int>(ScreenResolutions.front().y));
+            window.Resize(static_cast<int>(ScreenResolutions.back().x), static_cast<int>(ScreenResolutions.back().y));
         }
     }
     window.SetNeverSleep(true);
@@ -114,7 +123,7 @@ void IndividualScreen::Init() {
         canvas->camera->backgroundColor = Color::Black();
     }
     LoadMenuTemplate();
-    if (const Handle<Object> sample = Template ? Template->Find("TextSizeSetting") : nullptr) {
+    if (const Handle<Object> sample = Template ? ShownContainer()->FindByName("TextSizeSetting") : nullptr) {
         if (const Handle<Text> context = FirstNamed<Text>(*sample, "context")) {
             context->SetText(MasterDataManager::I18N(TEXT_SIZE_EXAMPLE));
         }
@@ -135,7 +144,6 @@ void IndividualScreen::Init() {
 void IndividualScreen::LoadMenuTemplate() {
     Template = ui::TemplateManager::LoadTemplate(ui::ENGINE_V1_COMPONENT::INDIVIDUAL_MAIN_MENU(), Owner());
     Remap();
-    SetOrientation(config().isPortrait);
 }
 
 void IndividualScreen::PlayVideo(const std::string& videoPath, Action OnFinish) {
@@ -206,6 +214,10 @@ void IndividualScreen::InputHandler() {
 
 void IndividualScreen::ScreenChange(const std::string& ScreenName) {
     DynamicUIBase::ScreenChange(ScreenName);
+    // Each visit to the settings starts from the window as it is now, with nothing picked.
+    if (ResolutionsDropDown) {
+        FillWindowSizes();
+    }
     // The counters belong to the menu alone, whether or not the template has a sub-screen of that name.
     if (ScreenName == MAIN_MENU_SCREEN) {
         commerce::ShopHeader::Show(Owner(), true, true, true);
@@ -219,7 +231,10 @@ void IndividualScreen::Remap() {
     if (!Template) {
         return;
     }
-    NickNameInput = FirstNamed<InputField>(*Template, "InpNickName");
+    // Each shape has its own controls of the same names: those of the shape that shows are the ones to fill and read.
+    SetOrientation(config().isPortrait);
+    Object& shown = *ShownContainer();
+    NickNameInput = FirstNamed<InputField>(shown, "InpNickName");
     if (NickNameInput) {
         // Saving the settings stores this text, so it must start as the current name, not as empty: the drama's
         // save holds it once a story has been played, and the player's default before.
@@ -228,7 +243,7 @@ void IndividualScreen::Remap() {
                                                  ? game->InGameName()
                                                  : data::UserDataManager::Instance()->UserLocal().DefaultName);
     }
-    LangsDropDown = FirstNamed<Dropdown>(*Template, "CMBLangList");
+    LangsDropDown = FirstNamed<Dropdown>(shown, "CMBLangList");
     if (LangsDropDown) {
         std::vector<std::string> titles;
         int chosen = 0;
@@ -244,23 +259,12 @@ void IndividualScreen::Remap() {
         LangsDropDown->AddOptions(titles);
         LangsDropDown->SetValueWithoutNotify(chosen);
     }
-    ResolutionsDropDown = FirstNamed<Dropdown>(*Template, "CMBScreenResolutions");
+    ResolutionsDropDown = FirstNamed<Dropdown>(shown, "CMBScreenResolutions");
     if (ResolutionsDropDown) {
-        std::vector<std::string> sizes;
-        int chosen = 0;
-        bool found = false;
-        for (size_t i = 0; i < ScreenResolutions.size(); ++i) {
-            sizes.push_back(SizeText(ScreenResolutions[i]));
-            if (!found && ScreenResolutions[i].x == static_cast<float>(Shared<Window>().Width())) {
-                chosen = static_cast<int>(i);
-                found = true;
-            }
-        }
-        ResolutionsDropDown->ClearOptions();
-        ResolutionsDropDown->AddOptions(sizes);
-        ResolutionsDropDown->SetValueWithoutNotify(chosen);
+        FillWindowSizes();
+        ResolutionsDropDown->onValueChanged.Connect(*this, [this](int) { m_sizePicked = true; });
     }
-    if (const Handle<Toggle> bgm = FirstNamed<Toggle>(*Template, "TglBgm")) {
+    if (const Handle<Toggle> bgm = FirstNamed<Toggle>(shown, "TglBgm")) {
         const Handle<Graphic> background = bgm->targetGraphic;
         const Handle<Graphic> check = bgm->graphic;
         const auto show = [background, check](bool isOn) {
@@ -283,7 +287,26 @@ void IndividualScreen::Remap() {
 }
 
 Handle<Text> IndividualScreen::ContextText() const {
-    return Template ? FirstNamed<Text>(*Template, "context") : nullptr;
+    return Template ? FirstNamed<Text>(*ShownContainer(), "context") : nullptr;
+}
+
+void IndividualScreen::FillWindowSizes() {
+    // A window of another size, such as one the player dragged, heads the list as it is, so that the list shows the
+    // truth and saving other settings keeps it.
+    const Vec2 current = Shared<Window>().Size();
+    m_offeredSizes = ScreenResolutions;
+    if (std::ranges::find(m_offeredSizes, current) == m_offeredSizes.end()) {
+        m_offeredSizes.insert(m_offeredSizes.begin(), current);
+    }
+    std::vector<std::string> sizes;
+    for (const Vec2 size : m_offeredSizes) {
+        sizes.push_back(SizeText(size));
+    }
+    m_sizePicked = false;
+    ResolutionsDropDown->ClearOptions();
+    ResolutionsDropDown->AddOptions(sizes);
+    ResolutionsDropDown->SetValueWithoutNotify(
+        static_cast<int>(std::ranges::find(m_offeredSizes, current) - m_offeredSizes.begin()));
 }
 
 void IndividualScreen::SetOrientation(bool isPortrait) {
@@ -402,8 +425,24 @@ void IndividualScreen::SavePlayerName() {
 
 void IndividualScreen::SaveSettings() {
     SavePlayerName();
-    SetResolution();
+    // Only a size that the player picked moves the window.
+    if (m_sizePicked) {
+        SetResolution();
+    }
     Back();
+    SetLanguage();
+}
+
+void IndividualScreen::SetLanguage() {
+    if (!LangsDropDown) {
+        return;
+    }
+    const auto& languages = MasterDataManager::Instance()->LanguageList();
+    const int index = LangsDropDown->Value();
+    // The change itself says nothing when the language stays, and signs in again in the new one otherwise.
+    if (index >= 0 && index < std::ssize(languages)) {
+        ui::GlobalSceneManager::ChangeLanguage(languages[index]);
+    }
 }
 
 void IndividualScreen::SetResolution() {
@@ -412,11 +451,12 @@ void IndividualScreen::SetResolution() {
         return;
     }
     const int index = ResolutionsDropDown->Value();
-    if (index < 0 || index >= std::ssize(ScreenResolutions)) {
+    if (index < 0 || index >= std::ssize(m_offeredSizes)) {
         Log::Warning("No window size is chosen");
         return;
     }
-    Shared<Window>().Resize(static_cast<int>(ScreenResolutions[index].x), static_cast<int>(ScreenResolutions[index].y));
+    m_sizePicked = false;
+    Shared<Window>().Resize(static_cast<int>(m_offeredSizes[index].x), static_cast<int>(m_offeredSizes[index].y));
 }
 
 void IndividualScreen::SetTextSize(bool big) {

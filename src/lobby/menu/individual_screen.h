@@ -17,8 +17,8 @@ struct StandaloneConfigAsset;
 namespace quillora::lobby {
 
 /// The home screen of the app: the intro movie once a run, then a menu with the drama's music that plays, continues
-/// or starts over, opens the shop, and sets the player's name, the window's size, the size of the story's text and the
-/// music. Its buttons run the operation of their name.
+/// or starts over, opens the shop, and sets the player's name, the window's size, the language, the size of the story's
+/// text and the music. Its buttons run the operation of their name.
 class IndividualScreen : public DynamicUIBase {
 public:
     static constexpr const char* MAIN_MENU_SCREEN = "MainMenu";
@@ -54,6 +54,8 @@ public:
     void ResetEpisode(int episodeId);
     void SetPlayerName(const std::string& newName);
     void SetResolution();
+    /// Changes to the language chosen in the list, as the story's settings do.
+    void SetLanguage();
     void ToggleBgm(bool isOn);
     void PlayBGM();
     void PlayVideo(const std::string& videoPath, Action OnFinish);
@@ -81,9 +83,17 @@ private:
     static const app::StandaloneConfigAsset& config();
     void InputHandler();
     void SetTextSize(bool big);
+    /// Offers the window sizes that fit, with the window's own size chosen.
+    void FillWindowSizes();
     /// Brings the menu back when its start did not happen.
     void StartFirstEpisode();
     Handle<Text> ContextText() const;
+
+    /// What the size list offers, in its order: `ScreenResolutions`, headed by the window's size when it is none of
+    /// them.
+    std::vector<Vec2> m_offeredSizes;
+    /// Whether the player chose a size in the list since it was filled.
+    bool m_sizePicked = false;
 };
 
 }  // namespace quillora::lobby

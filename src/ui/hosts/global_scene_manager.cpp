@@ -54,7 +54,12 @@ void GlobalSceneManager::LoadScene(const std::string& scene, Action executeOnLoa
 }
 
 void GlobalSceneManager::LoadMainScene(Action executeOnLoad) {
-    episode::GameManager::FixPortrait();
+    // The home screen has the shape of the app's drama, so that coming home from a wide story keeps the window wide.
+    if (episode::GameManager::individualConfig().isPortrait) {
+        episode::GameManager::FixPortrait();
+    } else {
+        episode::GameManager::FixLandScape();
+    }
     LoadScene(SceneName::MAIN_SCENE, std::move(executeOnLoad));
 }
 

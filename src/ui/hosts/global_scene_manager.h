@@ -1,11 +1,16 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "foundation/scene_singleton.h"
 #include "ui/hosts/modal_host.h"
+
+namespace quillora::data {
+struct LanguageMasterData;
+}
 
 namespace quillora::ui {
 
@@ -98,6 +103,8 @@ public:
     /// Offers the languages; on a change, uploads the progress, deletes the local saves and signs in again, or runs
     /// `onChanged` in place of the last.
     static void ShowChangeLanguage(Action onChanged = {});
+    /// The same change to that language straight away; nothing happens when it is the current one.
+    static void ChangeLanguage(const std::shared_ptr<data::LanguageMasterData>& picked, const Action& onChanged = {});
 
     /// Null when none has registered, or when its scene is gone.
     static IModalInterface* modalInterface();

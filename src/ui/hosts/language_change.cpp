@@ -12,7 +12,15 @@ void OnLanguageSelected(const std::vector<data::LanguageMasterDataPtr>& language
         Log::Error("There is no language {} among {}", index, languages.size());
         return;
     }
-    const data::LanguageMasterDataPtr& picked = languages[index];
+    GlobalSceneManager::ChangeLanguage(languages[index], onChanged);
+}
+
+}  // namespace
+
+void GlobalSceneManager::ChangeLanguage(const data::LanguageMasterDataPtr& picked, const Action& onChanged) {
+    if (!picked) {
+        return;
+    }
     Log::Info("Lang selected:{}", picked->Title.value_or(""));
     const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
     if (master && master->CurrentLanguage() == picked) {
@@ -55,8 +63,6 @@ void OnLanguageSelected(const std::vector<data::LanguageMasterDataPtr>& language
         },
         [loading] { HideLoading(loading); });
 }
-
-}  // namespace
 
 void GlobalSceneManager::ShowChangeLanguage(Action onChanged) {
     const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();

@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+
+#include "driver/app_driver.h"
+#include "episode/game_manager.h"
+#include "lobby/menu/individual_screen.h"
+#include "platform/core/error.h"
+#include "platform/core/files.h"
+#include "platform/widgets/dropdown.h"
+#include "platform/widgets/text.h"
+#include "support/controls.h"
+
+namespace quillora::test {
+namespace {
+
+struct WideLanguage {
+    int index;
+    const char* title;
+    const char* play;
+};
+
+/// A copy of the sample drama drawn for a wide screen, played on the app's own server in one language.
+class WideDrama : public testing::TestWithParam<WideLanguage> {
+protected:
+    WideDrama() {
+        const Path drama = app.Folder() / "wide_drama";
+        std::filesystem::copy(ProgramFolder() / "sample", drama, std::filesystem::copy_options::recursive);
+        std::string description = ReadTextFile(drama / "drama.json");
+        const std::string tall = R"("resolution": [720, 1280])";
+        const size_t at = description.find(tall);
+        if (at == std::string::npos) {
+            throw Error("the sample's drama.json no longer says {}", tall);
+        }
+        description.replace(at, tall.size(), R"("resolution": [1280, 720])");
+        WriteFile(drama / "drama.json", description);
+        app.options.dramaFolder = drama;
+    }
+
+    bool IsWide() const { return app.WindowSize().x > app.WindowSize().y; }
+
+    /// Whether the named control lies wholly inside the window.
+    bool InWindow(std::string_view name) const {
+        const Handle<Object> control = FindShownControl(name);
+        const std::optional<Rect> shown = control ? ScreenRectOf(*control) : std::nullopt;
+        if (!shown) {
+            return false;
+        }
+        const Rect& area = *shown;
+        return area.min.x >= 0.0f && area.min.y >= 0.0f && area.max.x <= app.WindowSize().x &&
+               area.max.y <= app.WindowSize().y;
+    }
+
+    LogRecorder log;
+    AppDriver app;
+};
+
+TEST_P(WideDrama, OpensWidePlaysTheFirstLineAndHasAWideHomeScreen) {
+    const WideLanguage& language = GetParam();
+    const std::string shot = fmt::format("wide_{}_", language.index);
+    app.Start();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_dropdown"); }));
+    EXPECT_TRUE(IsWide()) << "the window opens in the drama's shape";
+    app.RunSeconds(0.5);
+    app.Click("m_dropdown");
+    app.Click(fmt::format("Item {}: {}", language.index, language.title));
+    app.Click("BtnSelect");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
+    app.RunSeconds(0.5);
+    app.Screenshot(shot + "seasons");
+    app.Click("m_item");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
+    app.RunSeconds(0.5);
+    app.Screenshot(shot + "name");
+    app.Click("m_okButton");
+    ASSERT_TRUE(app.RunUntil([&] { return !app.TextOf("Context").value_or("").empty(); }));
+    app.RunSeconds(2.0);
+    app.Screenshot(shot + "first_line");
+    EXPECT_TRUE(IsWide());
+
+    episode::GameManager::Instance()->BackToHome();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }, 30.0));
+    app.RunSeconds(0.5);
+    EXPECT_TRUE(IsWide());
+    EXPECT_THAT(app.Texts(), testing::Contains(language.play));
+    const auto buttonsInWindow = [&] {
+        for (const char* button : {"BtnPlay", "BtnContinueGame", "BtnNewGame", "BtnGoSettings", "BtnExit"}) {
+            EXPECT_TRUE(InWindow(button)) << button << " in " << app.WindowSize().x << " x " << app.WindowSize().y;
+        }
+    };
+    buttonsInWindow();
+    app.Screenshot(shot + "home");
+    // A wider window that the player dragged keeps the menu whole.
+    app.ResizeWindow(1600, 720);
+    app.RunSeconds(0.2);
+    buttonsInWindow();
+    app.Screenshot(shot + "home_dragged");
+    app.ResizeWindow(1280, 720);
+    app.RunSeconds(0.2);
+
+    app.Click("BtnGoSettings");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("InpNickName") && !app.IsShown("BtnPlay"); }));
+    app.RunSeconds(0.4);
+    for (const char* control :
+         {"InpNickName", "CMBScreenResolutions", "CMBLangList", "TglBgm", "BtnTextBig", "BtnSaveSettings"}) {
+        EXPECT_TRUE(InWindow(control)) << control;
+    }
+    const Dropdown& sizes = *FindComponent<lobby::IndividualScreen>()->ResolutionsDropDown;
+    EXPECT_EQ(sizes.captionText->GetText(), "1280 x 720");
+    EXPECT_TRUE(std::ranges::all_of(sizes.Options(), [](const DropdownOption& option) {
+        const size_t by = option.text.find(" x ");
+        return std::stoi(option.text.substr(0, by)) > std::stoi(option.text.substr(by + 3));
+    }));
+    app.Screenshot(shot + "settings");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WideDrama,
+                         testing::Values(WideLanguage{0, "English", "Play"}, WideLanguage{1, "日本語", "はじめる"}),
+                         [](const auto& info) { return info.param.index == 0 ? "English" : "Japanese"; });
+
+}  // namespace
+}  // namespace quillora::test
