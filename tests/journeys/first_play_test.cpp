@@ -33,18 +33,6 @@ protected:
     }
 
     static std::string Stage() { return engine::SceneStateManager::GetState().ToJson(); }
-
-    /// A first start up to the click on the picker's first episode, which shows each episode with its picture.
-    void PickTheFirstEpisode(const std::string& screenshot) {
-        app.Start();
-        ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
-        app.RunSeconds(0.5);
-        app.Click("BtnSelect");
-        ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
-        app.RunSeconds(0.5);
-        app.Screenshot(screenshot);
-        app.Click("m_item");
-    }
 };
 
 TEST_F(FirstPlay, AColdStartDownloadsThePrologueBehindABarAndASecondStartPlaysItFromTheCache) {

@@ -108,13 +108,8 @@ TEST_F(HostileServer, NamesThatAreNoPlainFileNamesGetTheRetryDialogOnEveryStartU
 }
 
 TEST_F(HostileServer, AFolderInThePlaceOfTheCachedManifestIsRemovedAndTheStoryGoesOn) {
-    app.Start();
-    ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
-    app.RunSeconds(0.5);
-    app.Click("BtnSelect");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
-    app.RunSeconds(0.5);
-    app.Click("m_item");
+    PickTheFirstEpisode();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
     const Path manifest = CachedManifest();
 

@@ -34,6 +34,21 @@ protected:
         app.Click("BtnSelect");
     }
 
+    /// A first start up to the click on the picker's first episode, in the language that the dialog offers first. A
+    /// screenshot of the picker is taken when it is named.
+    void PickTheFirstEpisode(const std::string& screenshot = "") {
+        app.Start();
+        ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+        app.RunSeconds(0.5);
+        app.Click("BtnSelect");
+        ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
+        app.RunSeconds(0.5);
+        if (!screenshot.empty()) {
+            app.Screenshot(screenshot);
+        }
+        app.Click("m_item");
+    }
+
     LogRecorder log;
     AppDriver app;
 };
