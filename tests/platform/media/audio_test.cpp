@@ -224,6 +224,29 @@ TEST_F(AudioTest, ALongClipStreamsAndLoopsWithoutAGap) {
     EXPECT_EQ(mixer.VoiceCount(), 0u);
 }
 
+TEST_F(AudioTest, WithNoSoundDeviceAFrameLongAfterTheLastDoesNotHoldUpTheFramesAfterIt) {
+    // As when the process was stopped for a while: each frame comes three seconds after the one before. Mixing all
+    // of that at once waited for more of the streamed sound than its decoder ever keeps ahead, and every frame then
+    // took seconds.
+    options.fixedStep = 3.0;
+    Restart();
+    AudioMixer& restarted = Shared<AudioMixer>();
+    restarted.StartCapture();
+    const std::vector<float> tone = Sine(AudioClip::STREAM_LONGER_THAN + 2, 440, 0.5f, 22050);
+    AudioSource& source = AddSource(AudioClip::Decode("long", WavFile(tone, 22050)), "BGM", true);
+    source.Play();
+    RunFrames(1);
+    const auto start = std::chrono::steady_clock::now();
+    RunFrames(4);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(source.IsPlaying());
+    restarted.TakeCaptured();
+    RunFrames(1);
+    const std::vector<float> heard = restarted.TakeCaptured();
+    EXPECT_EQ(heard.size(), 2u * RATE) << "a second at most is made up for";
+    EXPECT_NEAR(Rms(heard, 0, heard.size() / 2), 0.5 / std::sqrt(2.0), 0.02);
+}
+
 TEST_F(AudioTest, AClipPlaysWhileItIsStillDecodingAndCanBeDroppedMeanwhile) {
     const Bytes file = WavFile(Sine(AudioClip::STREAM_LONGER_THAN - 1, 440, 0.5f, 44100), 44100);
     AudioSource& source = AddSource(AudioClip::Decode("decoding", file));

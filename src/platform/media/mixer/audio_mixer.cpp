@@ -190,12 +190,20 @@ void AudioMixer::OnPhase(Phase phase) {
         return;
     }
     if (!HasDevice()) {
-        // The frame's changes are all made by now, so what was started in it is heard from its start.
-        m_owedFrames += Clock::RealDeltaTime() * SAMPLE_RATE;
-        const auto frames = static_cast<size_t>(m_owedFrames);
+        // The frame's changes are all made by now, so what was started in it is heard from its start. A frame long
+        // after the one before (the process was stopped, the machine slept) is made up for by a second at most, and
+        // the sound goes on from there as after a pause. What is owed is mixed in short blocks, each within what a
+        // streaming decoder keeps ahead, since a wait for more sound than can ever be queued lasts until it gives up,
+        // and that long frame would then owe as much again.
+        m_owedFrames = std::min(m_owedFrames + Clock::RealDeltaTime() * SAMPLE_RATE, LONGEST_CATCH_UP * SAMPLE_RATE);
+        auto frames = static_cast<size_t>(m_owedFrames);
         m_owedFrames -= static_cast<double>(frames);
-        m_block.resize(frames * 2);
-        Render(m_block);
+        while (frames > 0) {
+            const size_t block = std::min(frames, BLOCK_FRAMES);
+            m_block.resize(block * 2);
+            Render(m_block);
+            frames -= block;
+        }
     }
     const std::scoped_lock lock(m_mutex);
     std::erase_if(m_voices, [](const auto& voice) { return voice->HasEnded(); });

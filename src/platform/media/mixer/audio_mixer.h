@@ -86,6 +86,9 @@ private:
 
     std::atomic<bool> m_appPaused = false;
     std::unique_ptr<AudioDevice> m_device;
+    /// Without a device: the most seconds of sound that one frame mixes, and the frames of one block of them.
+    static constexpr double LONGEST_CATCH_UP = 1.0;
+    static constexpr size_t BLOCK_FRAMES = SAMPLE_RATE / 20;
     double m_owedFrames = 0.0;
     std::vector<float> m_block;
 };
