@@ -23,6 +23,9 @@ struct MenuLanguage {
     const char* title;
     const char* play;
     const char* save;
+    /// The story's text sizes, normal and large, which the settings' sample shows.
+    float normalText;
+    float bigText;
 };
 
 /// Signed in, in one language, and on the home screen, which a test opens as leaving a story does.
@@ -62,8 +65,8 @@ TEST_P(HomeScreen, ShowsItsMenuAndSettingsInThePlayersLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreen,
-                         testing::Values(MenuLanguage{0, "English", "Play", "Save"},
-                                         MenuLanguage{1, "日本語", "はじめる", "保存"}),
+                         testing::Values(MenuLanguage{0, "English", "Play", "Save", 30.0f, 34.0f},
+                                         MenuLanguage{1, "日本語", "はじめる", "保存", 25.0f, 28.0f}),
                          [](const auto& info) { return info.param.index == 0 ? "English" : "Japanese"; });
 
 using HomeSettings = HomeScreen;
@@ -128,18 +131,19 @@ TEST_F(HomeSettings, SavingAnotherLanguageSignsInAgainInIt) {
     EXPECT_THAT(app.Texts(), testing::Contains("はじめる"));
 }
 
-TEST_F(HomeSettings, TheTextSizeButtonsSetTheSampleAndThePreference) {
-    OpenHome(0, "English");
+TEST_P(HomeScreen, TheTextSizeButtonsSetTheSampleAndThePreference) {
+    // In Japanese the story's sizes are those of the Asian font.
+    const MenuLanguage& language = GetParam();
+    OpenHome(language.index, language.title);
     app.Click("BtnGoSettings");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnTextBig"); }));
     const Handle<Text> sample = FindShownControl("context")->GetComponent<Text>();
-    EXPECT_EQ(sample->GetText(), "The lamp was still warm when we reached the top of the stairs.");
-    EXPECT_EQ(sample->fontSize, 30.0f);
+    EXPECT_EQ(sample->fontSize, language.normalText);
     app.Click("BtnTextBig");
-    EXPECT_TRUE(app.RunUntil([&] { return sample->fontSize == 34.0f; }));
+    EXPECT_TRUE(app.RunUntil([&] { return sample->fontSize == language.bigText; }));
     EXPECT_EQ(Shared<Preferences>().GetInt("useBigFont"), 1);
     app.Click("BtnTextNormal");
-    EXPECT_TRUE(app.RunUntil([&] { return sample->fontSize == 30.0f; }));
+    EXPECT_TRUE(app.RunUntil([&] { return sample->fontSize == language.normalText; }));
     EXPECT_EQ(Shared<Preferences>().GetInt("useBigFont"), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "episode/game_manager.h"
+#include "gameui/text/game_text_ui.h"
 #include "platform/core/error.h"
 #include "platform/core/runtime.h"
 #include "platform/device/input.h"
@@ -282,8 +283,17 @@ void IndividualScreen::Remap() {
         });
     }
     if (const Handle<Text> context = ContextText()) {
-        context->fontSize = Shared<Preferences>().GetInt(USE_BIG_FONT) != 0 ? BIG_FONT_SIZE : NORMAL_FONT_SIZE;
+        context->fontSize = PreviewFontSize(Shared<Preferences>().GetInt(USE_BIG_FONT) != 0);
     }
+}
+
+float IndividualScreen::PreviewFontSize(bool big) {
+    // The story sets Chinese and Japanese in the Asian font at sizes of its own; the sample shows what the story will.
+    const std::vector<std::int32_t> asian = data::Language::NoBestFitLangs();
+    if (std::ranges::find(asian, MasterDataManager::UserLanguageId()) != asian.end()) {
+        return big ? gameui::GameTextUI::asianBigFontSize : gameui::GameTextUI::asianFontSize;
+    }
+    return big ? BIG_FONT_SIZE : NORMAL_FONT_SIZE;
 }
 
 Handle<Text> IndividualScreen::ContextText() const {
@@ -462,7 +472,7 @@ void IndividualScreen::SetResolution() {
 void IndividualScreen::SetTextSize(bool big) {
     Shared<Preferences>().SetInt(USE_BIG_FONT, big ? 1 : 0);
     if (const Handle<Text> context = ContextText()) {
-        context->fontSize = big ? BIG_FONT_SIZE : NORMAL_FONT_SIZE;
+        context->fontSize = PreviewFontSize(big);
     }
 }
 

@@ -88,6 +88,8 @@ private:
     /// Brings the menu back when its start did not happen.
     void StartFirstEpisode();
     Handle<Text> ContextText() const;
+    /// The size of the text size sample: the story's size at that setting in the player's language.
+    static float PreviewFontSize(bool big);
 
     /// What the size list offers, in its order: `ScreenResolutions`, headed by the window's size when it is none of
     /// them.
