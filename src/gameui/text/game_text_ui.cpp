@@ -188,8 +188,7 @@ void GameTextUI::SetUseAsianFont(bool value) {
     const std::string& font = value ? asianFont : normalFont;
     if (context) {
         context->font = font;
-        const bool big = useBigFont();
-        context->fontSize = value ? (big ? asianBigFontSize : asianFontSize) : (big ? bigFontSize : smallFontSize);
+        context->fontSize = FontSizeFor(value, useBigFont());
         context->SetVerticesDirty();
     }
     if (speakerName) {

@@ -27,6 +27,10 @@ public:
     static constexpr float asianFontSize = 25.0f;
     /// The large size in the Asian font: as much larger than its normal size as the other font's large size is.
     static constexpr float asianBigFontSize = 28.0f;
+    /// The size of the story's lines in the Asian font or the other, at the normal or the large setting.
+    static constexpr float FontSizeFor(bool asian, bool big) {
+        return asian ? (big ? asianBigFontSize : asianFontSize) : (big ? bigFontSize : smallFontSize);
+    }
 
     static void Describe(ComponentType<GameTextUI>& type);
 

@@ -290,10 +290,8 @@ void IndividualScreen::Remap() {
 float IndividualScreen::PreviewFontSize(bool big) {
     // The story sets Chinese and Japanese in the Asian font at sizes of its own; the sample shows what the story will.
     const std::vector<std::int32_t> asian = data::Language::NoBestFitLangs();
-    if (std::ranges::find(asian, MasterDataManager::UserLanguageId()) != asian.end()) {
-        return big ? gameui::GameTextUI::asianBigFontSize : gameui::GameTextUI::asianFontSize;
-    }
-    return big ? BIG_FONT_SIZE : NORMAL_FONT_SIZE;
+    return gameui::GameTextUI::FontSizeFor(std::ranges::find(asian, MasterDataManager::UserLanguageId()) != asian.end(),
+                                           big);
 }
 
 Handle<Text> IndividualScreen::ContextText() const {

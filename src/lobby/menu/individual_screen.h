@@ -25,8 +25,6 @@ public:
     static constexpr const char* TITLE_SCREEN = "Title";
     static constexpr const char* MAIN_MENU_BGM = "MainMenuBGM";
     static constexpr const char* USE_BIG_FONT = "useBigFont";
-    static constexpr float NORMAL_FONT_SIZE = 30.0f;
-    static constexpr float BIG_FONT_SIZE = 34.0f;
 
     enum class ShopType { Ruby, Ticket };
     enum class TextSize { Normal, Big };
