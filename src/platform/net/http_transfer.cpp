@@ -153,13 +153,14 @@ size_t HttpTransfer::OnHeader(char* data, size_t, size_t count, void* self) {
         const std::string_view name = line.substr(0, colon);
         const std::string_view value = Trim(line.substr(colon + 1));
         // A reply that announces more than it may hold is refused before its body comes.
-        size_t announced = 0;
-        const std::errc read = std::from_chars(value.data(), value.data() + value.size(), announced).ec;
-        if (EqualsIgnoreCase(name, "Content-Length") &&
-            (read == std::errc::result_out_of_range ||
-             (read == std::errc() && announced > transfer.m_request.maxBodySize))) {
-            transfer.m_tooLarge = true;
-            return 0;
+        if (EqualsIgnoreCase(name, "Content-Length")) {
+            size_t announced = 0;
+            const std::errc read = std::from_chars(value.data(), value.data() + value.size(), announced).ec;
+            if (read == std::errc::result_out_of_range ||
+                (read == std::errc() && announced > transfer.m_request.maxBodySize)) {
+                transfer.m_tooLarge = true;
+                return 0;
+            }
         }
         headers.Set(name, value);
     }
