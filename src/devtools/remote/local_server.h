@@ -16,7 +16,7 @@ struct LocalServerAsset {
 
 /// Fetches a chapter's assets from a local content server into the asset cache, one after the other: each from
 /// `<ipaddress>/<Path>`, stored in the package's folder under the name that the play reads. An asset that would be
-/// stored outside that folder, or a package name that is no plain folder name, counts as a failed download. The
+/// stored outside that folder, or a package name that is no plain file name, counts as a failed download. The
 /// in-game loading screen, when there is one, shows the share fetched. True when every asset was stored.
 Task<bool> DownloadAssetsFromLocalServer(std::string ipaddress, std::string packageName,
                                          std::vector<LocalServerAsset> assets);

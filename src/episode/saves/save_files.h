@@ -37,9 +37,9 @@ public:
     /// The cached asset, or nothing when the package or the file name is no plain file name.
     static std::optional<Path> ToDramaAssetPath(std::string_view fileName, std::string_view packageName);
     static std::optional<Path> GetDramaManifestPath(std::string_view packageName, std::string_view hash);
-    /// False for a package name that is no plain folder name.
+    /// False for a package name that is no plain file name.
     static bool ExistAssets(std::string_view packageName);
-    /// Removes the package's asset folder; a package name that is no plain folder name touches nothing.
+    /// Removes the package's asset folder; a package name that is no plain file name touches nothing.
     static void DeleteAssets(std::string_view packageName);
 
     static bool ReadData(content::IBinaryIOItem& item);
