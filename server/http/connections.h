@@ -22,17 +22,23 @@ class ThreadPool;
 namespace quillora::server {
 
 /// Moves the bytes of all the local server's connections on one thread of its own: it gathers a request until the whole
-/// of it has arrived, has one of its workers answer it, and sends the reply. So a client that sends or reads slowly, or
-/// stops half-way, holds no worker. It costs a descriptor and a buffer until it is cut off: when its request takes too
-/// long to arrive, when it takes none of its reply for a while, or, while too many connections are open, as the one
-/// that has been quiet longest.
+/// of it has arrived, has one of its workers answer it, and sends the reply, after which the connection closes. So a
+/// client that sends or reads slowly, or stops half-way, holds no worker. It costs a descriptor and a buffer until it
+/// is cut off: when its request takes too long to arrive, when it takes none of its reply for a while, or, while too
+/// many connections are open or their bytes weigh too much, as the one that has been quiet longest.
 class Connections {
 public:
-    /// The most that a request's body may hold. One that declares more is handed over at its head, so that the answer
-    /// can refuse it without waiting for it.
+    /// The most that a request's body may hold. One that declares more is refused at its head.
     static constexpr size_t MAX_BODY_BYTES = size_t{16} << 20;
+    /// The request line and the headers.
+    static constexpr size_t MAX_HEAD_BYTES = size_t{64} << 10;
+    /// Beyond these the connection that has been quiet longest is closed, so that a burst of clients cannot keep new
+    /// ones out. Connections that wait for their answer count too, so the requests queued for a worker are bounded
+    /// as well. A whole request of the largest size always fits.
+    static constexpr size_t MAX_OPEN = 128;
+    static constexpr size_t MAX_BUFFERED_BYTES = size_t{64} << 20;
 
-    /// The bytes of a whole request's whole reply, after which the connection closes. Runs on one of the workers.
+    /// The bytes of a whole request's whole reply. Runs on one of the workers; what it raises is answered 500.
     using Answer = std::function<std::string(std::string request)>;
 
     Connections(size_t workers, Answer answer);
@@ -47,17 +53,22 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct Open;
+    struct Connection;
+    using ConnectionMap = std::map<std::uint64_t, Connection>;
 
     void Run(const std::stop_token& stop);
-    void TakeInbox(std::map<std::uint64_t, Open>& open, bool draining);
+    void TakeInbox(ConnectionMap& open, bool draining);
     void StopTakingRequests();
-    /// Closes the connections that are overdue, and while too many are open those that have been quiet longest.
-    static void CutOff(std::map<std::uint64_t, Open>& open);
+    /// Closes the connections that are overdue, and while there are too many or they hold too much, those that have
+    /// been quiet longest.
+    static void CutOff(ConnectionMap& open);
     /// Waits until bytes can move or `due` comes, and moves them. False when the connections can no longer be watched.
-    bool Watch(std::map<std::uint64_t, Open>& open, Clock::time_point due);
-    /// False when the connection is done with.
-    bool Move(std::uint64_t id, Open& connection);
+    bool WaitAndPump(ConnectionMap& open, Clock::time_point due);
+    /// Receives or sends what the socket allows now. False when the connection is done with.
+    bool Pump(std::uint64_t id, Connection& connection);
+    /// Queues a whole request for the workers.
+    void HandOver(std::uint64_t id, Connection& connection);
+    std::string AnswerOrFail(std::string request) const;
     void Wake() const;
 
     Answer m_answer;

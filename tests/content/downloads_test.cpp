@@ -198,6 +198,17 @@ TEST_F(Downloads, AFailedDownloadIsTriedAgainAndThenReported) {
     EXPECT_EQ(failed, 4);
 }
 
+TEST_F(Downloads, EachRetryIsCountedDownInTheCallersParameters) {
+    const DownloadParams asset{{"retry", 1}};
+    Fetch("/fail/asset", File("asset"), asset);
+    const DownloadParams picture{{"retry", 1}};
+    manager->DownloadTexture(server->Url("/fail/picture"), picture, nullptr, nullptr, [this] { ++failed; });
+    ASSERT_TRUE(RunUntil([&] { return failed == 2; }));
+    EXPECT_EQ(Asked().size(), 4u);
+    EXPECT_EQ(asset.Get("retry"), DownloadParam(0));
+    EXPECT_EQ(picture.Get("retry"), DownloadParam(0));
+}
+
 TEST_F(Downloads, AnAddressThatIsNotOnTheWebReadsNothingFromTheDisk) {
     WriteFile(folder / "secret.png", Bitmap(2, 2, {9, 9, 9, 255}).EncodePng());
     const std::string secret = "file://" + (folder / "secret.png").string();

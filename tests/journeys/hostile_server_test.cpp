@@ -163,9 +163,10 @@ TEST_F(HostileServer, AnOverlongLinkAndAnOversizedReplyLockNobodyOut) {
 
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ok"); }, 30.0)) << testing::PrintToString(app.Texts());
     EXPECT_EQ(FirstSceneOpenings(), 0);
-    // The reply was cut off as it came, long before all of it was held.
+    // The reply was refused at its announced length, before any of its body was held.
     const auto held = std::ranges::find_if(log.Entries(), [](const LogEntry& entry) {
-        return entry.message.starts_with("API reply:") && entry.message.find("larger than") != std::string::npos;
+        return entry.message.starts_with("API reply:") &&
+               entry.message.find("announces more than") != std::string::npos;
     });
     ASSERT_NE(held, log.Entries().end());
     app.RunSeconds(0.4);
@@ -178,6 +179,23 @@ TEST_F(HostileServer, AnOverlongLinkAndAnOversizedReplyLockNobodyOut) {
     for (const server::Request& request : app.Server().Requests("010001")) {
         EXPECT_EQ(request.Header("X-referrer"), "");
     }
+}
+
+TEST_F(HostileServer, AStalledApiReplyEndsInTheRetryDialogAndTheStartPlaysOnceTheServerAnswers) {
+    // The sign-in's reply never comes: the request gives up after its patience, as on a link that died.
+    app.Server().Inject({.target = "010001", .stall = true});
+    app.Start();
+    ASSERT_TRUE(app.RunUntil([&] { return LanguageDialogShown(); }));
+    ChooseLanguage(0, "English");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ok"); }, 60.0)) << testing::PrintToString(app.Texts());
+    EXPECT_EQ(FirstSceneOpenings(), 0);
+    app.RunSeconds(0.4);
+    app.Screenshot("hostile_stalled_reply");
+
+    app.Server().Release();
+    app.Server().ClearFaults();
+    app.Click("ok");
+    ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 1; }, 30.0)) << testing::PrintToString(app.Texts());
 }
 
 }  // namespace

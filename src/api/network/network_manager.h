@@ -16,8 +16,8 @@ using ReplyCallback = std::function<void(const MsgPack&)>;
 
 /// The app's one channel to the game server. It keeps the bearer token, posts each batch of calls as one MessagePack
 /// value, reads "X-Status" from the reply, and either hands the decoded reply on or shows the shared error dialog and
-/// then calls the failure callback. Calls run side by side as tasks of this manager; there is no queue, no time-out
-/// and no resend. Nothing but the API facade sends through it.
+/// then calls the failure callback. Calls run side by side as tasks of this manager; there is no queue and no resend,
+/// and a server that stalls fails the call like a lost connection. Nothing but the API facade sends through it.
 class NetworkManager : public SceneSingleton<NetworkManager> {
 public:
     /// What the token endpoint answered. `refresh_token` and `expires_in` are kept and never used.

@@ -69,6 +69,11 @@ void DownloadManager::ClearCachedPool() {
     TexturePool().Clear();
 }
 
+std::optional<DownloadParam> DownloadParams::Get(const std::string& name) const {
+    const auto found = m_values->find(name);
+    return found == m_values->end() ? std::nullopt : std::optional(found->second);
+}
+
 // The queue.
 
 void DownloadManager::AddDownloadQueue(std::shared_ptr<WWW2> www) {
@@ -250,7 +255,7 @@ Routine DownloadManager::RunAssetDownload(std::string url, Path path, DownloadPa
             }
             co_return;
         }
-        param[std::string(RETRY)] = params->retry - 1;
+        param.Set(std::string(RETRY), params->retry - 1);
     }
 }
 
@@ -306,7 +311,7 @@ Routine DownloadManager::RunTextureDownload(std::string url, DownloadParams para
         }
         co_return;
     }
-    param[std::string(RETRY)] = params->retry - 1;
+    param.Set(std::string(RETRY), params->retry - 1);
     DownloadTexture(std::move(url), std::move(param), std::move(cb), std::move(progressCB), std::move(cbFailed));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,7 +19,26 @@ namespace quillora::content {
 /// A value of a download's parameters: "s3_encryption_key" and "encryption_key" are text, "retry" an integer. A value
 /// of another kind makes the download fail at once.
 using DownloadParam = std::variant<std::string, int, bool, double>;
-using DownloadParams = std::map<std::string, DownloadParam>;
+
+/// A download's parameters by name. Copies share one table, so a caller that keeps a copy reads what the download
+/// writes back into it: the "retry" count that is left after each failed attempt.
+class DownloadParams {
+public:
+    using Table = std::map<std::string, DownloadParam>;
+
+    DownloadParams() : DownloadParams(Table{}) {}
+    DownloadParams(std::initializer_list<Table::value_type> values) : DownloadParams(Table(values)) {}
+    DownloadParams(Table values) : m_values(std::make_shared<Table>(std::move(values))) {}
+
+    /// Nothing when the table lacks `name`.
+    std::optional<DownloadParam> Get(const std::string& name) const;
+    void Set(const std::string& name, DownloadParam value) { (*m_values)[name] = std::move(value); }
+    auto begin() const { return m_values->cbegin(); }
+    auto end() const { return m_values->cend(); }
+
+private:
+    std::shared_ptr<Table> m_values;
+};
 
 /// Fetches content files through one queue that runs at most five remote and three local-file requests at once, in
 /// order. Assets are checked against the hash that the object store announces, optionally encrypted, and written
@@ -45,7 +66,8 @@ public:
     /// Gives back the pictures handed out and cancels every queued request.
     void DestroyAllDownload();
 
-    /// Fetches `url` into the file `path`, trying again `retry` more times. Each callback may be empty.
+    /// Fetches `url` into the file `path`, trying again `retry` more times; each retry lowers the count in `param`.
+    /// Each callback may be empty.
     void DownloadAsset(std::string url, Path path, DownloadParams param, Callback cbSuccess, Callback cbFailed,
                        ProgressCallback cbProgress = nullptr);
     /// Completes with whether the asset was stored; never, when the download is cancelled.

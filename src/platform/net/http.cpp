@@ -157,12 +157,8 @@ const HttpResponse& WebRequest::Response() const {
 }
 
 HttpResponse BlockingGet(std::string url, std::chrono::seconds patience) {
-    HttpTransfer transfer({.url = std::move(url)});
+    HttpTransfer transfer({.url = std::move(url), .patience = patience});
     if (CURL* handle = transfer.Begin()) {
-        const auto seconds = static_cast<long>(patience.count());
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, seconds);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, seconds);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
         transfer.Finish(curl_easy_perform(handle));
     }
     return std::move(transfer.response);

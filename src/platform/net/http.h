@@ -11,7 +11,8 @@ namespace quillora::inline platform {
 class HttpTransfer;
 
 /// Carries out the app's web requests on a thread of its own, and hands finished ones over in the frame's I/O phase.
-/// Certificates are checked. Only a GET without "Authorization" follows redirects, and never from https to http.
+/// Certificates are checked. Only a GET without "Authorization" follows redirects, and only within the scheme, host and
+/// port that it asked; a redirect elsewhere fails it.
 class HttpClient : public System {
 public:
     HttpClient();
@@ -33,7 +34,8 @@ private:
     size_t m_pending = 0;
 };
 
-/// A web request in flight. Making one starts it, and destroying it cancels it. It never times out.
+/// A web request in flight. Making one starts it, and destroying it cancels it. A server that stalls fails it after
+/// the request's patience, so it always ends.
 ///
 ///     WebRequest request({.url = url});
 ///     co_await Until([&] { return request.IsDone(); });
@@ -55,8 +57,7 @@ private:
     std::shared_ptr<HttpTransfer> m_transfer;
 };
 
-/// Finishes a GET before it returns, on any thread and with no frames running. It fails when the server has been
-/// silent for `patience`.
-HttpResponse BlockingGet(std::string url, std::chrono::seconds patience = std::chrono::seconds(30));
+/// Finishes a GET before it returns, on any thread and with no frames running, bounded in time as any request is.
+HttpResponse BlockingGet(std::string url, std::chrono::seconds patience = HttpRequest::DEFAULT_PATIENCE);
 
 }  // namespace quillora::inline platform

@@ -1,5 +1,8 @@
 #include "platform/net/http_message.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/core/text.h"
 
 namespace quillora::inline platform {
@@ -12,6 +15,22 @@ std::string WithoutControlCharacters(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<size_t> ReadContentLength(std::string_view value) {
+    value = Trim(value);
+    if (value.empty() || !std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    size_t length = 0;
+    for (const char digit : value) {
+        const auto add = static_cast<size_t>(digit - '0');
+        if (length > (SIZE_MAX - add) / 10) {
+            return SIZE_MAX;
+        }
+        length = length * 10 + add;
+    }
+    return length;
+}
 
 HttpHeaders::HttpHeaders(std::initializer_list<Field> fields) {
     for (const auto& [name, value] : fields) {

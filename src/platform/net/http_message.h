@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -33,9 +34,14 @@ private:
     std::vector<Field> m_fields;
 };
 
+/// The body length that a "Content-Length" value states: digits alone, with blanks around them. A number too large
+/// for `size_t` reads as its largest value, which every limit refuses; anything else reads as nothing.
+std::optional<size_t> ReadContentLength(std::string_view value);
+
 struct HttpRequest {
     /// What a reply of no stated kind may hold.
     static constexpr size_t DEFAULT_MAX_BODY_SIZE = 64 << 20;
+    static constexpr std::chrono::seconds DEFAULT_PATIENCE{30};
 
     /// An http or https URL; a "file://" URL or a plain path only with `localFile`.
     std::string url;
@@ -47,6 +53,10 @@ struct HttpRequest {
     bool localFile = false;
     /// A reply or file that is larger fails the request, cut off as soon as its size shows.
     size_t maxBodySize = DEFAULT_MAX_BODY_SIZE;
+    /// The request fails, like a lost connection, when connecting takes longer than this, or when the reply comes more
+    /// slowly than a trickle for this long: a server that sends nothing, or a byte now and then, holds nobody for
+    /// good. A large reply that keeps arriving at a modest pace takes as long as it needs.
+    std::chrono::seconds patience = DEFAULT_PATIENCE;
 };
 
 struct HttpResponse {

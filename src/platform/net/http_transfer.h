@@ -3,6 +3,9 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <curl/curl.h>
 
@@ -31,11 +34,17 @@ private:
 
     void ReadLocalFile();
     void SetHeaders();
-    std::string TooLargeError() const;
+    void SetTimeBounds();
+    /// Whether a redirect to `location`, which may be relative, keeps to the scheme, host and port asked for.
+    bool StaysAtOrigin(std::string_view location) const;
 
     HttpRequest m_request;
-    /// Set on the worker thread when the reply outgrew the request's limit.
-    bool m_tooLarge = false;
+    /// Where redirects may lead; nothing when they are not followed.
+    std::optional<std::string> m_origin;
+    /// The status of the reply whose headers are arriving.
+    int m_status = 0;
+    /// Why the transfer was broken off on the worker thread: a reply too large, or a redirect elsewhere.
+    std::string m_refusal;
     std::array<char, CURL_ERROR_SIZE> m_errorText{};
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> m_headerList{nullptr, curl_slist_free_all};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> m_handle{nullptr, curl_easy_cleanup};

@@ -24,15 +24,25 @@ sockaddr_in AddressOf(in_addr_t host, std::uint16_t port) {
     return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(host)}};
 }
 
-/// Runs a blocking call on the socket again when a signal interrupts it, and breaks it off on a stop request.
+/// Runs a call on the socket again when a signal interrupts it.
 template <class Call>
-auto WaitFor(const Socket& socket, const std::stop_token& stop, Call call) {
-    const std::stop_callback wake(stop, [&] { shutdown(socket.Descriptor(), SHUT_RDWR); });
+auto Uninterrupted(Call call) {
     auto result = call();
     while (result < 0 && errno == EINTR) {
         result = call();
     }
     return result;
+}
+
+/// Runs a blocking call on the socket, and breaks it off on a stop request.
+template <class Call>
+auto WaitFor(const Socket& socket, const std::stop_token& stop, Call call) {
+    const std::stop_callback wake(stop, [&] { shutdown(socket.Descriptor(), SHUT_RDWR); });
+    return Uninterrupted(call);
+}
+
+bool NothingWaits() {
+    return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
 }  // namespace
@@ -41,6 +51,26 @@ Socket::~Socket() {
     if (m_descriptor >= 0) {
         close(m_descriptor);
     }
+}
+
+std::optional<size_t> Socket::ReceiveNow(std::span<char> buffer) const {
+    if (buffer.empty()) {
+        return 0;  // to recv, an empty buffer would look like a peer that left
+    }
+    const ssize_t count = Uninterrupted([&] { return recv(m_descriptor, buffer.data(), buffer.size(), MSG_DONTWAIT); });
+    if (count < 0) {
+        return NothingWaits() ? std::optional<size_t>(0) : std::nullopt;
+    }
+    return count == 0 ? std::nullopt : std::optional(static_cast<size_t>(count));
+}
+
+std::optional<size_t> Socket::SendNow(std::string_view data) const {
+    const ssize_t count =
+        Uninterrupted([&] { return send(m_descriptor, data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL); });
+    if (count < 0) {
+        return NothingWaits() ? std::optional<size_t>(0) : std::nullopt;
+    }
+    return static_cast<size_t>(count);
 }
 
 TcpConnection TcpConnection::ToLoopback(std::uint16_t port) {

@@ -2,15 +2,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
 
-// These calls block, so they belong on a thread of their own; a stop request ends the wait.
 namespace quillora::inline platform {
 
-/// Owns a socket's descriptor.
+/// Owns a socket's descriptor. Its own calls never wait: they move what can move now, so one thread can serve many
+/// sockets that it watches.
 class Socket {
 public:
     explicit Socket(int descriptor) : m_descriptor(descriptor) {}
@@ -23,9 +24,17 @@ public:
 
     int Descriptor() const { return m_descriptor; }
 
+    /// Bytes that have arrived, at most `buffer.size()`: 0 when none wait now, nothing once the peer has left or the
+    /// connection broke.
+    std::optional<size_t> ReceiveNow(std::span<char> buffer) const;
+    /// The bytes of `data` that the socket took now, perhaps 0; nothing when the connection broke.
+    std::optional<size_t> SendNow(std::string_view data) const;
+
 private:
     int m_descriptor;
 };
+
+// These calls block, so they belong on a thread of their own; a stop request ends the wait.
 
 /// One end of a TCP connection.
 class TcpConnection {

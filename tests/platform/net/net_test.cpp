@@ -1,3 +1,4 @@
+#include <condition_variable>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -14,6 +15,49 @@ namespace quillora::test {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+/// A server that is slow by design: it answers each request with `head` at once, then sends `piece` `count` times, one
+/// every `interval`, and holds the connection until the client leaves.
+class PacedServer {
+public:
+    struct Pace {
+        std::string head;
+        std::string piece;
+        int count = 0;
+        std::chrono::milliseconds interval{0};
+    };
+
+    explicit PacedServer(Pace pace)
+        : m_thread([this, pace = std::move(pace)](const std::stop_token& stop) { Serve(pace, stop); }) {}
+
+    std::string Url() const { return fmt::format("http://127.0.0.1:{}/paced", m_listener.Port()); }
+
+private:
+    void Serve(const Pace& pace, const std::stop_token& stop) {
+        while (std::optional<TcpConnection> client = m_listener.Accept(stop)) {
+            client->Read(64 << 10, stop);
+            bool open = client->Write(pace.head);
+            for (int sent = 0; open && sent < pace.count && !Pause(pace.interval, stop); ++sent) {
+                open = client->Write(pace.piece);
+            }
+            while (!client->Read(4096, stop).empty()) {
+            }
+        }
+    }
+
+    /// Answers whether a stop was requested meanwhile.
+    static bool Pause(std::chrono::milliseconds interval, const std::stop_token& stop) {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        return std::condition_variable_any().wait_for(lock, stop, interval, [] { return false; }) ||
+               stop.stop_requested();
+    }
+
+    TcpListener m_listener{0};
+    std::jthread m_thread;
+};
 
 class Http : public RuntimeTest {
 protected:
@@ -119,16 +163,91 @@ TEST_F(Http, ReadsLocalFilesOnlyWhenTheAppChoseThemAndGetsWithoutFrames) {
 
 TEST_F(Http, AReplyLargerThanItsRequestTakesFailsAsItArrives) {
     EXPECT_EQ(Fetch({.url = server.Url("/large"), .maxBodySize = 256 << 10}).body.size(), 256u << 10);
-    for (const char* path : {"/large", "/large/endless"}) {
+    // One announces its length, which refuses it at its head; the other does not, and is cut off as it grows.
+    for (const auto& [path, refusal] : {std::pair{"/large", "announces more than the 100000 bytes"},
+                                        std::pair{"/large/endless", "grew past the 100000 bytes"}}) {
         const HttpResponse refused = Fetch({.url = server.Url(path), .maxBodySize = 100'000});
-        EXPECT_THAT(refused.error, testing::HasSubstr("larger than")) << path;
+        EXPECT_THAT(refused.error, testing::HasSubstr(refusal)) << path;
         EXPECT_LE(refused.body.size(), 100'000u) << path;
     }
-    // The length that a reply announces is enough to refuse it.
-    EXPECT_TRUE(Fetch({.url = server.Url("/large"), .maxBodySize = 1000}).body.empty());
+    // In pieces smaller than the limit, none of a reply that announces too much is kept.
+    const PacedServer paced({"HTTP/1.1 200 OK\r\nContent-Length: 262144\r\n\r\n", std::string(100, 'x'), 30, 10ms});
+    const HttpResponse announced = Fetch({.url = paced.Url(), .maxBodySize = 1000});
+    EXPECT_THAT(announced.error, testing::HasSubstr("announces more than"));
+    EXPECT_TRUE(announced.body.empty());
     WriteFile(folder / "large", std::string(2000, 'x'));
     EXPECT_THAT(Fetch({.url = (folder / "large").string(), .localFile = true, .maxBodySize = 1000}).error,
                 testing::HasSubstr("larger than"));
+}
+
+TEST_F(Http, AServerThatStallsOrDripsFailsTheRequestWhileASlowSteadyReplyArrivesWhole) {
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 40000\r\n\r\n";
+    const struct {
+        const char* what;
+        PacedServer::Pace pace;
+        bool arrives;
+    } cases[] = {
+        {"silent before its headers", {}, false},
+        {"silent after its headers", {head}, false},
+        {"a byte a second", {head, "x", 40'000, 1000ms}, false},
+        // 20 KB a second, for twice the patience.
+        {"slow but steady", {head, std::string(2000, 'x'), 20, 100ms}, true},
+    };
+    for (const auto& [what, pace, arrives] : cases) {
+        const PacedServer paced(pace);
+        const SteadyClock::time_point start = SteadyClock::now();
+        const HttpResponse response = Fetch({.url = paced.Url(), .patience = 1s});
+        const SteadyClock::duration took = SteadyClock::now() - start;
+        if (arrives) {
+            EXPECT_EQ(response.error, "") << what;
+            EXPECT_EQ(response.body.size(), 40'000u) << what;
+            EXPECT_GT(took, 1500ms) << what;
+        } else {
+            EXPECT_NE(response.error, "") << what;
+            EXPECT_LT(took, 10s) << what;
+        }
+    }
+}
+
+TEST_F(Http, FollowsRedirectsOnlyWithinTheirOriginSoThatKeysStayThere) {
+    constexpr const char* KEY = "x-amz-server-side-encryption-customer-key";
+    HttpServer elsewhere([](const HttpServer::Request&) -> HttpServer::Reply { return {.body = "elsewhere"}; });
+    HttpServer home([&](const HttpServer::Request& request) -> HttpServer::Reply {
+        if (request.path == "/away") {
+            return {.status = 302, .headers = {{"Location", elsewhere.Url("/keys")}}};
+        }
+        if (request.path == "/around") {
+            return {.status = 307, .headers = {{"Location", "/here?x=1"}}};
+        }
+        return {.body = "home"};
+    });
+    const HttpHeaders keys{{KEY, "c2VjcmV0"}};
+
+    const HttpResponse away = Fetch({home.Url("/away"), {}, keys});
+    EXPECT_THAT(away.error, testing::HasSubstr("another server"));
+    EXPECT_TRUE(away.body.empty());
+    EXPECT_THAT(elsewhere.Requests(), testing::IsEmpty()) << "another port is another origin";
+
+    EXPECT_EQ(Fetch({home.Url("/around"), {}, keys}).Text(), "home");
+    EXPECT_EQ(home.Requests().back().path, "/here");
+    EXPECT_EQ(home.Requests().back().headers.Get(KEY), "c2VjcmV0");
+}
+
+TEST(HttpMessage, ReadsAContentLengthOfDigitsAloneAndAnOverlongOneAsTheLargest) {
+    const std::pair<std::string_view, std::optional<size_t>> cases[] = {
+        {"12", 12},
+        {" 7\t", 7},
+        {"0", 0},
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1 2", std::nullopt},
+        {"99999999999999999999999", SIZE_MAX},
+    };
+    for (const auto& [value, length] : cases) {
+        EXPECT_EQ(ReadContentLength(value), length) << value;
+    }
 }
 
 TEST(Url, ParsesAbsoluteAddressesOfAnySchemeAndEncodesForms) {
