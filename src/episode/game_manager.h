@@ -133,8 +133,11 @@ public:
     /// Every "[name]" becomes "[namae]", then every "[namae]" the nickname, so a nickname holding "[name]" keeps it.
     static std::optional<std::string> ReplacePlayerName(const std::optional<std::string>& text,
                                                         const std::string& playerName);
-    /// The story log: "speaker: line", or the line alone for narration. None without a save, history or thread.
+    /// The story log: each line as `StoryLogLine` writes it. None without a save, history or thread.
     std::optional<std::vector<std::string>> GetHistoryLog() const;
+    /// One entry of the story log: the speaker, the separator of the player's language ("Mio: ", "ミラ："), then the
+    /// line; the line alone for narration.
+    static std::string StoryLogLine(const std::string& speaker, const std::string& text);
 
     // Orientation.
     /// Unknown and lying flat count as upright on a screen narrower than high, else as landscape.

@@ -22,7 +22,7 @@ namespace {
 using data::MasterDataManager;
 using ui::ModalName;
 
-constexpr std::string_view LINE = "\n";
+constexpr std::string_view ENTRY_GAP = "\n\n";
 constexpr int DEFAULT_MAX_NAME_SIZE = 10;
 
 int MaxNameSize() {
@@ -43,11 +43,15 @@ void GameUIManager::ShowStoryLog() {
             lines.push_back(std::move(line));
         }
     }
-    std::string log = Join(lines, "\n\n");
-    log += LINE;
-    log += GameText ? GameText->DisplayedText() : "";
-    log += LINE;
-    log += LINE;
+    // The line on screen ends the log in the form of every other entry, its speaker included, and one blank line
+    // parts each entry from the next. Under a choice it has been read already, and so stands in the log once.
+    if (const std::string shown = GameText ? GameText->DisplayedText() : ""; !shown.empty()) {
+        std::string current = episode::GameManager::StoryLogLine(GameText->DisplayedSpeaker(), shown);
+        if (!seen.contains(current)) {
+            lines.push_back(std::move(current));
+        }
+    }
+    const std::string log = Join(lines, ENTRY_GAP);
     const Handle<ui::ModalScrolledText> modal =
         ShowModal<ui::ModalScrolledText>(ModalName::MODAL_SCROLLED_TEXT(), {}, {}, true);
     if (const Handle<Text> content = modal ? Child<Text>(modal->Owner(), "Content") : nullptr) {

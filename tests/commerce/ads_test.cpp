@@ -1,6 +1,10 @@
 #include "commerce/ads/ad_manager.h"
 #include "commerce/commerce_test.h"
+#include "data/i18n/i18n_records.h"
+#include "data/user/user_data_manager.h"
 #include "platform/services/ad_networks.h"
+#include "platform/services/store.h"
+#include "platform/widgets/text.h"
 
 namespace quillora::commerce::test {
 namespace {
@@ -18,6 +22,33 @@ struct Answers {
 void Show(Media media, Answers& answers) {
     AdManager::Instance()->ShowRewardedVideo(
         media, [&answers] { ++answers.successes; }, [&answers] { ++answers.failures; });
+}
+
+TEST_F(RewardedVideos, TheSimulatedAdAndStoreSheetSpeakThePlayersLanguage) {
+    data::UserDataManager::Instance()->UserStatus().LanguageId = data::Language::LANG_JA;
+    const auto label = [](const char* control) {
+        const Handle<Object> button = FindShownControl(control);
+        return button ? button->GetComponentInChildren<Text>()->GetText() : std::string("(not shown)");
+    };
+    const Handle<AdManager> ads = AdManager::Instance();
+    WaitFor([&] { return ads->IsRewardedVideoAvailable(Media::ENGINEADS); }, "a video");
+    Answers answers;
+    Show(Media::ENGINEADS, answers);
+    WaitFor([] { return FindShownControl("AdSkip") != nullptr; }, "the simulated video");
+    RunFrames(2);
+    EXPECT_EQ(ShownText("AdTitle"), "広告（シミュレーション）");
+    EXPECT_EQ(ShownText("Notice"), "実際の広告は流れず、何も送信されません。");
+    EXPECT_THAT(ShownText("Countdown"), testing::StartsWith("あと"));
+    EXPECT_EQ(label("AdSkip"), "スキップ");
+    ClickControl("AdSkip");
+    RunFrames(2);
+
+    FindSimulatedStore()->InitiatePurchase("ruby_20");
+    WaitFor([] { return FindShownControl("StoreBuy") != nullptr; }, "the store's sheet");
+    RunFrames(2);
+    EXPECT_EQ(ShownText("Marker"), "ストア（シミュレーション）");
+    EXPECT_EQ(label("StoreBuy"), "購入する");
+    EXPECT_EQ(label("StoreCancel"), "キャンセル");
 }
 
 TEST_F(RewardedVideos, EachNetworkAnswersOnceForAVideoWatchedToTheEndOrSkipped) {

@@ -87,7 +87,7 @@ TEST_F(Localisation, TextsThatMayShowBeforeTheCatalogueComeBuiltInInTheLanguageK
     master->ResponseI18NList(TextsReply(8, "1", MsgPack::Array({MsgPack::Array({KEY, "接続できません"})})));
     SetUserLanguage(8);
     EXPECT_EQ(MasterDataManager::I18N(KEY), "接続できません");
-    EXPECT_EQ(MasterDataManager::I18N("TAP_TO_RETRY"), "画面をタップすると、もう一度接続します");
+    EXPECT_EQ(MasterDataManager::I18N("TAP_TO_RETRY"), "画面をクリックすると、もう一度接続します");
 }
 
 TEST_F(Localisation, AReplyWithoutItsPartsChangesNothingAndAMalformedEntryFailsWhole) {

@@ -10,6 +10,7 @@
 #include "platform/widgets/text.h"
 #include "ui/dialogs/modal_input.h"
 #include "ui/dialogs/modal_message.h"
+#include "ui/dialogs/modal_scrolled_text.h"
 #include "ui/templates/template_paths.h"
 
 namespace quillora::test {
@@ -129,21 +130,39 @@ public:
     }
 };
 
-TEST_F(GameUiTest, TheStoryLogShowsEachLineOnceThenThePartialLine) {
+TEST_F(GameUiTest, TheStoryLogShowsEachLineOnceInOneFormThenTheLineOnScreen) {
     content::ResourcesProvider::SetProvider(std::make_shared<Nicknames>());
-    Play("(Mio)Hello.\n(Rowan)Hi.\n()Bye, said nobody.\n(Mio)Later.");
-    // Every resume appends the ids of the lines again.
-    Game().LoadedSaveData->HistoryTextIDs->assign({1, 2, 1, 3});
-    Manager().ChangeText("Where is everyone", true);
-    RunFrames(3);
-    const std::string partial = TextBox().DisplayedText();
+    struct Language {
+        int id;
+        const char* iso;
+        const char* separator;
+    };
+    for (const Language& language : {Language{1, "en", ": "}, Language{8, "ja", "："}}) {
+        UseSampleTexts(language.id, language.iso);
+        Play("(Mio)Hello.\n(Rowan)Hi.\n()Bye, said nobody.\n(Mio)Later.");
+        // Every resume appends the ids of the lines again.
+        Game().LoadedSaveData->HistoryTextIDs->assign({1, 2, 1, 3});
+        Manager().ChangeSpeakerText("Mio");
+        Manager().ChangeText("Where is everyone", true);
+        RunFrames(3);
+        const std::string partial = TextBox().DisplayedText();
+        Manager().ShowStoryLog();
+        RunFrames();
+        const Handle<ScrollRect> scroll = FindComponent<ScrollRect>();
+        ASSERT_TRUE(scroll);
+        const std::string sep = language.separator;
+        EXPECT_EQ(scroll->content->Owner().GetComponent<Text>()->GetText(),
+                  "Mio" + sep + "Hello.\n\nローワン" + sep + "Hi.\n\nBye, said nobody.\n\nMio" + sep + partial)
+            << "speakers go by the names on their plates, the line on screen too, and one blank line parts them";
+        Destroy(FindComponent<ui::ModalScrolledText>()->Owner());
+        RunFrames();
+    }
+    // Under a choice the line on screen has been read already: it stands once.
+    Game().LoadedSaveData->HistoryTextIDs->assign({1});
+    Manager().ChangeText("Hello.", false);
     Manager().ShowStoryLog();
     RunFrames();
-    const Handle<ScrollRect> scroll = FindComponent<ScrollRect>();
-    ASSERT_TRUE(scroll);
-    EXPECT_EQ(scroll->content->Owner().GetComponent<Text>()->GetText(),
-              "Mio: Hello.\n\nローワン: Hi.\n\nBye, said nobody.\n" + partial + "\n\n")
-        << "speakers go by the names on their plates";
+    EXPECT_EQ(FindComponent<ScrollRect>()->content->Owner().GetComponent<Text>()->GetText(), "Mio：Hello.");
 }
 
 TEST_F(GameUiTest, ALongStoryLogIsClippedToItsViewAndScrolls) {

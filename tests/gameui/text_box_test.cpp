@@ -5,6 +5,7 @@
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "platform/device/preferences.h"
+#include "platform/render/text/rich_text.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/text.h"
@@ -16,6 +17,14 @@ constexpr std::string_view TWO_LINES = R"((Mio)The lamp was still warm when I ca
 (Mio)Nobody else had been there.)";
 
 const std::string LONG_LINE(300, 'a');
+
+/// The byte offset of the UTF-8 character after the one at `at`.
+size_t NextCharacter(std::string_view text, size_t at) {
+    do {
+        ++at;
+    } while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0U) == 0x80U);
+    return at;
+}
 
 /// The part of the shown text that is not transparent.
 std::string Visible(const std::string& shown) {
@@ -42,6 +51,44 @@ TEST_F(GameUiTest, OneTapCompletesTheTypingAndTheNextAdvances) {
     RunSeconds(0.5);
     EXPECT_FALSE(TextBox().TypeWriting());
     EXPECT_EQ(Shown(), "Nobody else had been there.");
+}
+
+TEST_F(GameUiTest, EveryTypedCharacterStandsWhereItStandsInTheWholeLine) {
+    struct Line {
+        const char* text;
+        bool asian;
+    };
+    for (const Line& line : {
+             Line{"That's old Elias up there. You could set your watch by him. He has not missed a night since—",
+                  false},
+             Line{"Inspector Mio, is it? Rowan Hale. Ferryman, postman and, on bad nights, the island's <b>whole</b> "
+                  "police force.",
+                  false},
+             Line{"あの上にいるのがエリアス爺さん。時計より正確ですよ。あの晩からこっち、一夜だって欠かしたことは――",
+                  true},
+         }) {
+        TextBox().SetUseAsianFont(line.asian);
+        TextBox().SetContext(line.text, false, 0.01f);
+        RunFrames();
+        const std::shared_ptr<const TextLayout> whole = TextBox().context->DrawnLayout();
+        ASSERT_GE(whole->LineCount(), 2) << "the line must wrap to show a word moving: " << line.text;
+
+        TextBox().SetContext(line.text, true, 0.01f);
+        int checked = 0;
+        while (TextBox().TypeWriting()) {
+            RunFrames();
+            const size_t typed = RichText::Parse(Visible(Shown())).plain.size();
+            const std::shared_ptr<const TextLayout> part = TextBox().context->DrawnLayout();
+            const std::string_view plain = part->PlainText();
+            for (size_t at = 0; at < typed && at < plain.size(); at = NextCharacter(plain, at)) {
+                const Rect now = part->CharacterBox(at);
+                const Rect then = whole->CharacterBox(at);
+                ASSERT_EQ(now.min, then.min) << "'" << plain.substr(0, at) << "' typed of: " << line.text;
+            }
+            checked += typed > 0 ? 1 : 0;
+        }
+        EXPECT_GT(checked, 10) << line.text;
+    }
 }
 
 TEST_F(GameUiTest, ANewRunOfTheTypewriterIsNotEndedByTheOldOne) {

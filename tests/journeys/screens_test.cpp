@@ -387,10 +387,8 @@ TEST_P(MainScreens, ShowNoRawKey) {
     gameui::GameUIManager::Instance()->ShowStoryLog();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnClose"); }));
     Shot("story_log");
-    if (japanese) {
-        EXPECT_THAT(app.Texts(), testing::Contains(testing::HasSubstr("ローワン: ")))
-            << "speakers go by the names on their plates";
-    }
+    EXPECT_THAT(app.Texts(), testing::Contains(testing::HasSubstr(japanese ? "ローワン：" : "Rowan: ")))
+        << "speakers go by the names on their plates, in the form of the player's language";
     CloseStoryDialogs();
     gameui::InGameSettingsModal::Show();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnClose"); }));

@@ -22,9 +22,9 @@ TEST_F(LoginScreenTest, AFailedTokenSaysSoInTheSystemsLanguageAndThatATapTriesAg
         const char* message;
         const char* hint;
     } cases[] = {
-        {"en", CONNECTION_FAILED, "Tap the screen to try again"},
+        {"en", CONNECTION_FAILED, "Click the screen to try again"},
         {"ja", "通信に失敗しました。ネットワークを確認して、もう一度お試しください。",
-         "画面をタップすると、もう一度接続します"},
+         "画面をクリックすると、もう一度接続します"},
     };
     for (const auto& [language, message, hint] : cases) {
         SCOPED_TRACE(language);

@@ -17,7 +17,7 @@ struct Entry {
 };
 
 // The same words as the sample drama's catalogue, so that a text does not change once the catalogue arrives.
-constexpr std::array<Entry, 9> TABLE{{
+constexpr std::array<Entry, 23> TABLE{{
     {"NETWORK_DEFAULT_ERROR", "The connection failed. Please check your network and try again.",
      "通信に失敗しました。ネットワークを確認して、もう一度お試しください。"},
     {"MAINTENANCE_MESSAGE", "The story is being looked after just now. Please come back a little later.",
@@ -30,7 +30,22 @@ constexpr std::array<Entry, 9> TABLE{{
     {"ERROR", "Something went wrong. Please try again.", "エラーが発生しました。もう一度お試しください。"},
     {"CANCEL", "Cancel", "キャンセル"},
     {"CLOSE", "Close", "閉じる"},
-    {TAP_TO_RETRY, "Tap the screen to try again", "画面をタップすると、もう一度接続します"},
+    {TAP_TO_RETRY, "Click the screen to try again", "画面をクリックすると、もう一度接続します"},
+    {STORY_LOG_LINE, "{0}: {1}", "{0}：{1}"},
+    // The simulated store's sheet and ads, which no drama's catalogue needs to know.
+    {"SIMULATED_AD", "Simulated ad", "広告（シミュレーション）"},
+    {"SIMULATED_OFFER_WALL", "Simulated offer wall", "オファーウォール（シミュレーション）"},
+    {"SIMULATED_AD_NOTICE", "No real ad is shown and nothing is sent.", "実際の広告は流れず、何も送信されません。"},
+    {"SIMULATED_AD_SECONDS", "{0} s", "あと{0}秒"},
+    {"SIMULATED_AD_OVER", "The video is over", "動画が終わりました"},
+    {"SIMULATED_AD_SKIP", "Skip", "スキップ"},
+    {"SIMULATED_STORE", "SIMULATED STORE", "ストア（シミュレーション）"},
+    {"SIMULATED_STORE_NOTICE", "No money is taken and nothing leaves this computer.",
+     "料金はかからず、このコンピューターの外には何も送られません。"},
+    {"SIMULATED_STORE_BUY", "Buy", "購入する"},
+    {"SIMULATED_OFFER_WALL_NETWORK", "Simulated offer wall network", "オファーウォールのネットワーク"},
+    {"SIMULATED_ENGINE_ADS", "Simulated engine ad service", "エンジンの広告サービス"},
+    {"SIMULATED_INTERSTITIAL_NETWORK", "Simulated interstitial network", "インタースティシャル広告のネットワーク"},
 }};
 
 bool InJapanese(std::int32_t languageId) {

@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
+#include "platform/services/service_texts.h"
 
 namespace quillora::data {
 namespace {
@@ -49,6 +50,11 @@ void MasterDataManager::OnCreate() {
     ShopProductResponseData = nullptr;
     DramaSearchResponseData = nullptr;
     LoadConstants();
+    // The simulated store's sheet and ads speak the player's language too.
+    Shared<ServiceTexts>().lookup = [](std::string_view key) -> std::optional<std::string> {
+        std::string text = I18N(key);
+        return text == key ? std::nullopt : std::optional(std::move(text));
+    };
 }
 
 Path MasterDataManager::ConstantsPath() {

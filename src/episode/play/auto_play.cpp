@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/i18n/built_in_texts.h"
+#include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "engine/modules/ui_module.h"
 #include "engine/script/commands.h"
@@ -111,15 +113,17 @@ std::optional<std::vector<std::string>> GameManager::GetHistoryLog() const {
         if (!line) {
             continue;
         }
-        const std::string text = *ReplacePlayerName(line->Text, name);
-        if (line->NickName.empty()) {
-            lines.push_back(text);
-            continue;
-        }
         const std::string speaker = stage ? stage->SpeakerNickname(line->NickName) : line->NickName;
-        lines.push_back(*ReplacePlayerName(speaker, name) + ": " + text);
+        lines.push_back(StoryLogLine(*ReplacePlayerName(speaker, name), *ReplacePlayerName(line->Text, name)));
     }
     return lines;
+}
+
+std::string GameManager::StoryLogLine(const std::string& speaker, const std::string& text) {
+    if (speaker.empty()) {
+        return text;
+    }
+    return Substitute(data::MasterDataManager::I18N(data::BuiltInTexts::STORY_LOG_LINE), speaker, text);
 }
 
 Orientation GameManager::ResolveOrientation(Orientation device, int width, int height) {

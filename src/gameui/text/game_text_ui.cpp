@@ -16,8 +16,6 @@
 namespace quillora::gameui {
 namespace {
 
-const std::string NO_TEXT;
-
 Handle<Image> FindImageNamed(Object& root, std::string_view name) {
     for (const Handle<Image>& image : root.GetComponentsInChildren<Image>(Search::IncludeInactive)) {
         if (image->Owner().Name() == name) {
@@ -77,7 +75,7 @@ void GameTextUI::SetContext(const std::string& text, bool animated, float speed)
     // A line shown at once ends the typing too; otherwise the next tap would only complete a run that is gone.
     typeWriting = false;
     if (context) {
-        context->fitText.clear();
+        context->maxVisibleCharacters = -1;
     }
     SetDisplayed(text);
 }
@@ -104,10 +102,10 @@ void GameTextUI::StartTypeAnimation(float speed) {
     StopTweens(Owner(), TYPE_TWEEN);
     typeWriting = true;
     const int length = m_richParser->Length();
-    if (context) {
-        // The parts of the line take the size that the whole line fits at, so that it does not shrink while typed.
-        context->fitText = m_richParser->GetText(length);
-    }
+    // The whole line is laid out once and only revealed, so that no word moves while it types: a line broken anew
+    // for each part would send a growing word down a line, and a last word up to the line before.
+    Reveal(0);
+    SetDisplayed(m_richParser->GetText(length));
     TweenValue(
         *this, 0.0f, static_cast<float>(length), [this](float value) { OnTypeLetter(static_cast<int>(value)); },
         {.seconds = static_cast<float>(length) * speed, .ease = Ease::Linear, .name = TYPE_TWEEN, .onComplete = [this] {
@@ -123,14 +121,24 @@ void GameTextUI::OnTypeLetter(int index) {
         OnTypeLetterEnd();
         return;
     }
-    SetDisplayed(m_richParser->GetText(index));
+    Reveal(index);
 }
 
 void GameTextUI::OnTypeLetterEnd() {
     if (m_richParser) {
+        Reveal(m_richParser->Length());
         SetDisplayed(m_richParser->GetText(m_richParser->Length()));
     }
     typeWriting = false;
+}
+
+void GameTextUI::Reveal(int index) {
+    m_revealed = index;
+    if (context && m_richParser) {
+        // The parser counts UTF-16 units of its own plain text; the text counts the characters of what it shows.
+        context->maxVisibleCharacters =
+            index >= m_richParser->Length() ? -1 : context->CharacterCount(m_richParser->Typed(index));
+    }
 }
 
 void GameTextUI::CompleteTypeAnimation() {
@@ -144,8 +152,18 @@ void GameTextUI::RestartAnimation() {
     }
 }
 
-const std::string& GameTextUI::DisplayedText() const {
-    return context ? context->GetText() : NO_TEXT;
+std::string GameTextUI::DisplayedText() const {
+    if (typeWriting && m_richParser) {
+        return m_richParser->GetText(m_revealed);
+    }
+    return context ? context->GetText() : std::string();
+}
+
+std::string GameTextUI::DisplayedSpeaker() const {
+    if (!speakerBox || !speakerName || !speakerBox->Owner().IsActiveSelf()) {
+        return {};
+    }
+    return speakerName->GetText();
 }
 
 void GameTextUI::SetDisplayed(const std::string& text) {

@@ -46,8 +46,11 @@ public:
     void CompleteTypeAnimation();
     void RestartAnimation();
     bool TypeWriting() const { return typeWriting; }
-    /// What the text shows now, markup included.
-    const std::string& DisplayedText() const;
+    /// What the text shows now, markup included: while it types, the part typed so far, with the rest of a word
+    /// that is being typed in transparent colour.
+    std::string DisplayedText() const;
+    /// The name on the plate, or nothing while the plate is hidden.
+    std::string DisplayedSpeaker() const;
 
     float dialogBoxAlpha() const { return _alpha; }
     /// The backgrounds show the value clamped to 0..1; the value itself is kept.
@@ -81,10 +84,13 @@ private:
     void OnTypeLetter(int index);
     void OnTypeLetterEnd();
     void SetDisplayed(const std::string& text);
+    /// Shows the first `index` characters of the line being typed.
+    void Reveal(int index);
 
     float _alpha = 1.0f;
     bool typeWriting = false;
     float m_lastSpeed = 0.01f;
+    int m_revealed = 0;
     bool _visible = true;
     std::optional<RichParser> m_richParser;
 };

@@ -58,13 +58,18 @@ std::string RichParser::Text() const {
     return ToUtf8(m_text);
 }
 
-std::string RichParser::GetText(int n) const {
-    if (n <= 0) {
-        return {};
-    }
-    n = std::min(n, Length());
-    if (n < Length() && IsHighSurrogate(m_text[n - 1])) {
+int RichParser::Cut(int n) const {
+    n = std::clamp(n, 0, Length());
+    if (n > 0 && n < Length() && IsHighSurrogate(m_text[n - 1])) {
         ++n;
+    }
+    return n;
+}
+
+std::string RichParser::Typed(int n) const {
+    n = Cut(n);
+    if (n == 0) {
+        return {};
     }
     // The marks are replayed in the order the markup held them, which keeps every tag's text at its plain-text
     // position and the nesting as written; whatever is still open at the cut is then closed, inner tags first.
@@ -94,8 +99,13 @@ std::string RichParser::GetText(int n) const {
     for (auto tag = open.rbegin(); tag != open.rend(); ++tag) {
         result += m_tags[*tag].close;
     }
+    return result;
+}
 
-    if (n < Length() && !IsSpace(m_text[n - 1]) && !IsSpace(m_text[n])) {
+std::string RichParser::GetText(int n) const {
+    n = Cut(n);
+    std::string result = Typed(n);
+    if (n > 0 && n < Length() && !IsSpace(m_text[n - 1]) && !IsSpace(m_text[n])) {
         int end = n;
         while (end < Length() && !IsSpace(m_text[end])) {
             ++end;

@@ -32,6 +32,8 @@ public:
     /// inner tags closed before outer ones. A cut inside a word adds the rest of the word in transparent colour, so
     /// that the word keeps its place while it is typed. A cut never falls between the halves of a surrogate pair.
     std::string GetText(int n) const;
+    /// The same without the transparent rest of the word: only what has been typed.
+    std::string Typed(int n) const;
 
 private:
     /// One opening or closing of a tag, in the order in which the markup held them.
@@ -39,6 +41,9 @@ private:
         int tag;
         bool open;
     };
+
+    /// n within the text, moved past a surrogate pair's second half.
+    int Cut(int n) const;
 
     std::u16string m_text;
     std::vector<Tag> m_tags;

@@ -6,11 +6,20 @@
 #include "platform/core/log.h"
 #include "platform/scene/template.h"
 #include "platform/services/ad_screen.h"
+#include "platform/services/service_texts.h"
 
 namespace quillora::inline platform {
 namespace {
 
 constexpr const char* OFFER_WALL = "OfferWall";
+
+std::string Word(std::string_view key, std::string_view english) {
+    return Shared<ServiceTexts>().Get(key, english);
+}
+
+std::string AdTitle() {
+    return Word("SIMULATED_AD", "Simulated ad");
+}
 
 }  // namespace
 
@@ -73,7 +82,8 @@ void OfferWallNetwork::ShowContent(std::string placement) {
     }
     const bool offerWall = placement == OFFER_WALL;
     const bool shown =
-        SimulatedAdPlayer::Play("Simulated offer wall network", offerWall ? "Simulated offer wall" : "Simulated ad",
+        SimulatedAdPlayer::Play(Word("SIMULATED_OFFER_WALL_NETWORK", "Simulated offer wall network"),
+                                offerWall ? Word("SIMULATED_OFFER_WALL", "Simulated offer wall") : AdTitle(),
                                 offerWall ? 0.0 : videoSeconds, [this, placement, offerWall](bool finished) {
                                     if (finished && !offerWall) {
                                         onVideoComplete.Emit(placement);
@@ -123,8 +133,8 @@ void EngineAds::Show(std::string placement) {
     }
     m_showing = true;
     onStart.Emit(placement);
-    const bool shown = SimulatedAdPlayer::Play("Simulated engine ad service", "Simulated ad", videoSeconds,
-                                               [this, placement](bool finished) {
+    const bool shown = SimulatedAdPlayer::Play(Word("SIMULATED_ENGINE_ADS", "Simulated engine ad service"), AdTitle(),
+                                               videoSeconds, [this, placement](bool finished) {
                                                    m_showing = false;
                                                    onFinish.Emit(placement, finished ? Finished : Skipped);
                                                });
@@ -157,8 +167,8 @@ void InterstitialAd::Show() {
         return;
     }
     m_loaded = false;
-    SimulatedAdPlayer::Play("Simulated interstitial network", "Simulated ad", m_seconds,
-                            [self = shared_from_this()](bool finished) {
+    SimulatedAdPlayer::Play(Word("SIMULATED_INTERSTITIAL_NETWORK", "Simulated interstitial network"), AdTitle(),
+                            m_seconds, [self = shared_from_this()](bool finished) {
                                 // The receiver may replace or destroy this ad in either event; `self` keeps it.
                                 if (finished) {
                                     self->onPaid.Emit();

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "platform/core/clock.h"
+#include "platform/core/text.h"
 #include "platform/scene/object.h"
+#include "platform/services/service_texts.h"
 
 namespace quillora::inline platform {
 
@@ -36,7 +38,10 @@ void SimulatedAdScreen::OnUpdate() {
     const double left = m_endsAt - Clock::RealTime();
     const bool over = left <= 0.0;
     if (m_countdown) {
-        m_countdown->SetText(over ? "The video is over" : fmt::format("{} s", static_cast<int>(std::ceil(left))));
+        const ServiceTexts& words = Shared<ServiceTexts>();
+        m_countdown->SetText(
+            over ? words.Get("SIMULATED_AD_OVER", "The video is over")
+                 : Substitute(words.Get("SIMULATED_AD_SECONDS", "{0} s"), static_cast<int>(std::ceil(left))));
     }
     if (m_skip) {
         m_skip->SetActive(!over);

@@ -1,5 +1,6 @@
 #include "platform/services/store_sheet.h"
 
+#include "platform/services/service_texts.h"
 #include "platform/services/store.h"
 
 namespace quillora::inline platform {
@@ -14,11 +15,13 @@ void SimulatedStoreSheet::Describe(ComponentType<SimulatedStoreSheet>& type) {
 REGISTER_COMPONENT(SimulatedStoreSheet, Component);
 
 void SimulatedStoreSheet::Show(const StoreItem& item) {
+    // The price list names a product in English; the app may know its name in the player's language.
+    const ServiceTexts& words = Shared<ServiceTexts>();
     if (m_title) {
-        m_title->SetText(item.localizedTitle);
+        m_title->SetText(words.Get("PRODUCT_TITLE_" + item.id, item.localizedTitle));
     }
     if (m_description) {
-        m_description->SetText(item.localizedDescription);
+        m_description->SetText(words.Get("PRODUCT_DESCRIPTION_" + item.id, item.localizedDescription));
     }
     if (m_price) {
         m_price->SetText(item.localizedPriceString);

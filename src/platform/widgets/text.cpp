@@ -57,7 +57,7 @@ void Text::SetVerticesDirty() {
 }
 
 void Text::OnLateUpdate() {
-    Key now{m_text, StyleAt(fontSize), {}};
+    Announced now{{m_text, StyleAt(fontSize), {}}, maxVisibleCharacters};
     if (m_announced != now) {
         m_announced = std::move(now);
         SetLayoutDirty();
@@ -89,7 +89,11 @@ TextBounds Text::Bounds() const {
 }
 
 int Text::CharacterCount() const {
-    const std::string plain = richText ? RichText::Parse(m_text).plain : m_text;
+    return CharacterCount(m_text);
+}
+
+int Text::CharacterCount(std::string_view markup) const {
+    const std::string plain = richText ? RichText::Parse(markup).plain : std::string(markup);
     return static_cast<int>(std::ranges::count_if(plain, IsLeadByte));
 }
 

@@ -45,6 +45,8 @@ public:
     float Advance(std::string_view characters) const;
     /// Characters of the plain text, counted as code points.
     int CharacterCount() const;
+    /// The same for other markup, read as this text reads its own.
+    int CharacterCount(std::string_view markup) const;
 
     std::string font;
     float fontSize = 28.0f;
@@ -63,7 +65,8 @@ public:
     /// When not empty, best fit sizes for this text in place of the one shown: a typewriter shows a line in parts,
     /// and the parts must keep the size of the whole line.
     std::string fitText;
-    /// Only so many characters show, for a typewriter; the others keep their room, so lines do not jump. -1: all.
+    /// Only so many characters show, for a typewriter. The whole text is laid out and the others are only
+    /// transparent, so every character stands where it will stand once all show. -1: all.
     int maxVisibleCharacters = -1;
 
 protected:
@@ -75,6 +78,12 @@ private:
         TextStyle style;
         TextBounds bounds;
         bool operator==(const Key&) const = default;
+    };
+    /// What the layout last heard of: a change made to the fields directly is told to it in the late update.
+    struct Announced {
+        Key key;
+        int visible;
+        bool operator==(const Announced&) const = default;
     };
     struct Cached {
         std::optional<Key> key;
@@ -94,8 +103,7 @@ private:
     mutable Cached m_unwrapped;
     mutable Cached m_wrapped;
     mutable std::optional<std::pair<Key, float>> m_fit;
-    /// What the layout last heard of, to tell it of changes made to the fields directly.
-    std::optional<Key> m_announced;
+    std::optional<Announced> m_announced;
     TextPicture m_picture;
 };
 

@@ -49,7 +49,7 @@ TEST_F(TextLayoutTest, AJapaneseNumberKeepsItsCounterOnItsLine) {
     ASSERT_EQ(layout.LineCount(), 2);
     EXPECT_NEAR(layout.CaretX(number), 0.0f, 0.5f) << "the number starts the second line";
     // Latin text and a number on its own still break as before.
-    EXPECT_GT(TextLayout("ルビー20 個です", style, {.width = 90.0f}).CaretX(number), 40.0f);
+    EXPECT_GT(TextLayout("ルビー20 個と鍵", style, {.width = 90.0f}).CaretX(number), 40.0f);
 }
 
 TEST_F(TextLayoutTest, JapaneseKeepsAWordOfKatakanaAndAClosingMarkWithWhatComesBefore) {
@@ -68,12 +68,15 @@ TEST_F(TextLayoutTest, JapaneseKeepsAWordOfKatakanaAndAClosingMarkWithWhatComesB
     };
     for (const Case& c : {
              Case{"二つのティーカップ", "二つのティー", "ティーカップ"},
-             Case{"来てくれたのね。すごーいね", "来てくれたのね。すご", "ごーいね"},
+             Case{"来てくれたのね。すごーいね", "来てくれたのね。すご", "すごーいね"},
+             // A short word of hiragana, and a word's ending, stay whole.
+             Case{"こちらにご記入ください", "こちらにご記入くだ", "入ください"},
+             Case{"紅茶をもう一杯もらいますか", "紅茶をもう一杯もらいま", "一杯もらいますか"},
              Case{"ずっと待っていました、ちょっと", "ずっと待っていました、ち", "ちょっと"},
              Case{"メロウ灯台は四十年も", "メロウ灯台は四十", "四十年も"},
              // Not "か？" nor "きた。" alone on the last line: a little more of the sentence goes down with it.
              Case{"ご滞在はいかがでしたか？", "ご滞在はいかがでしたか", "たか？"},
-             Case{"船に同じ言葉をかけ続けてきた。", "船に同じ言葉をかけ続けて", "てきた。"},
+             Case{"船に同じ言葉をかけ続けてきた。", "船に同じ言葉をかけ続けて", "続けてきた。"},
          }) {
         const std::string text = c.text;
         const TextLayout layout(text, style, {.width = widthOf(c.fits)});

@@ -102,6 +102,18 @@ bool NeverStartsALine(gunichar c) {
     return MARKS.find(static_cast<char32_t>(c)) != std::u32string_view::npos || (c >= 0x31F0 && c <= 0x31FF);
 }
 
+bool IsHiragana(gunichar c) {
+    return c >= 0x3041 && c <= 0x309F;
+}
+
+bool IsIdeograph(gunichar c) {
+    return (c >= 0x3400 && c <= 0x9FFF) || c == 0x3005;
+}
+
+/// The longest run of hiragana that is kept whole: a short word ("ください"), or a verb's ending with its particles
+/// ("もらいますか"). A longer run is likely several words and may break inside.
+constexpr int SHORT_HIRAGANA = 6;
+
 /// Takes the line breaks out from inside the bytes `begin` to `end`, where they stand before a character.
 void KeepTogether(PangoAttrList* list, size_t begin, size_t end) {
     PangoAttribute* attribute = pango_attr_allow_breaks_new(FALSE);
@@ -111,16 +123,34 @@ void KeepTogether(PangoAttrList* list, size_t begin, size_t end) {
 }
 
 /// Japanese line breaking, over the default rules, which would break anywhere between two kana: a word of katakana
-/// ("ティーカップ") stays whole, no line starts with a closing mark or a small kana ("か？" never parts), and a number
-/// stays whole and with the counter or unit that follows it ("20個", "四十年", "10分").
+/// ("ティーカップ") stays whole, a short run of hiragana stays whole and with the kanji before it, so that a word keeps
+/// its ending ("待っていました", "ください"), no line starts with a closing mark or a small kana ("か？" never parts),
+/// and a number stays whole and with the counter or unit that follows it ("20個", "四十年", "10分").
 void KeepJapaneseWordsTogether(PangoAttrList* list, std::string_view text) {
     std::optional<size_t> katakanaStart;
+    // Where the run of hiragana began (at the kanji before it, if any), and how many characters of hiragana it has.
+    std::optional<size_t> hiraganaStart;
+    int hiraganaLength = 0;
     size_t previous = 0;
     gunichar before = 0;
     for (size_t at = 0; at < text.size();) {
         const gunichar c = g_utf8_get_char(text.data() + at);
         const size_t next = g_utf8_next_char(text.data() + at) - text.data();
-        const bool katakana = IsKatakana(c);
+        // The long mark lengthens a word of hiragana too ("すごーい").
+        const bool hiragana = IsHiragana(c) || (hiraganaStart && c == 0x30FC);
+        if (hiragana && !hiraganaStart) {
+            hiraganaStart = at > 0 && IsIdeograph(before) ? previous : at;
+        }
+        if (hiragana) {
+            ++hiraganaLength;
+        } else if (hiraganaStart) {
+            if (hiraganaLength <= SHORT_HIRAGANA) {
+                KeepTogether(list, *hiraganaStart, at);
+            }
+            hiraganaStart.reset();
+            hiraganaLength = 0;
+        }
+        const bool katakana = IsKatakana(c) && !hiragana;
         if (katakana && !katakanaStart) {
             katakanaStart = at;
         }
@@ -137,6 +167,9 @@ void KeepJapaneseWordsTogether(PangoAttrList* list, std::string_view text) {
     }
     if (katakanaStart) {
         KeepTogether(list, *katakanaStart, text.size());
+    }
+    if (hiraganaStart && hiraganaLength <= SHORT_HIRAGANA) {
+        KeepTogether(list, *hiraganaStart, text.size());
     }
 }
 
@@ -286,6 +319,13 @@ float TextLayout::CaretX(size_t offset) const {
     pango_layout_get_cursor_pos(m_layout.get(), static_cast<int>(std::min(offset, PlainText().size())), &caret,
                                 nullptr);
     return FromPango(caret.x);
+}
+
+Rect TextLayout::CharacterBox(size_t offset) const {
+    PangoRectangle box;
+    pango_layout_index_to_pos(m_layout.get(), static_cast<int>(std::min(offset, PlainText().size())), &box);
+    const Vec2 corner(FromPango(box.x), FromPango(box.y));
+    return {corner, corner + Vec2(FromPango(box.width), FromPango(box.height))};
 }
 
 size_t TextLayout::CaretAt(Vec2 point) const {

@@ -57,6 +57,8 @@ public:
 
     /// Carets stand at byte offsets into the plain text.
     float CaretX(size_t offset) const;
+    /// Where the character at this byte offset of the plain text is set, on its line.
+    Rect CharacterBox(size_t offset) const;
     size_t CaretAt(Vec2 point) const;
     /// The neighbouring caret position, which never splits what reads as one character.
     size_t StepCaret(size_t offset, bool forward) const;
