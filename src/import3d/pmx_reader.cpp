@@ -140,6 +140,12 @@ private:
         }
         m_additionalUvs = sizes[1];
         m_sizes = {sizes[2], sizes[3], sizes[4], sizes[5], sizes[6], sizes[7]};
+        // An index of any other width would be read as nothing, and every field after it from the wrong place.
+        for (const std::uint8_t size : sizes.subspan(2)) {
+            if (size != 1 && size != 2 && size != 4) {
+                throw Refusal{"pmx load error: invalid index size"};
+            }
+        }
         m_file.name = Text();
         SkipString(m_reader);
         SkipString(m_reader);
@@ -200,9 +206,6 @@ private:
     }
 
     void ReadFaces() {
-        if (m_sizes.vertex != 1 && m_sizes.vertex != 2 && m_sizes.vertex != 4) {
-            throw Refusal{"pmx load error: invalid index size"};
-        }
         const std::size_t vertices = m_file.mesh.positions.size();
         m_file.faces.resize(m_reader.CheckCount(Read<std::int32_t>(m_reader), m_sizes.vertex));
         for (std::uint32_t& face : m_file.faces) {

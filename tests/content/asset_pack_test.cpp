@@ -1,9 +1,10 @@
 #include "content/resources/asset_pack.h"
 
 #include <fmt/format.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "platform/codec/deflate.h"
+#include "support/heap_watch.h"
 
 namespace quillora::content {
 namespace {
@@ -143,6 +144,31 @@ TEST(AssetPack, ADeflatedPieceIsRefusedWhenItOutgrowsItsDeclaredSize) {
             << count << " " << declared;
         EXPECT_EQ(pack.error, whole ? "" : fmt::format("the compressed data expands to more than {} bytes", declared));
     }
+}
+
+TEST(AssetPack, ASizeThatTheStoredBytesCannotHoldIsRefusedBeforeAnythingIsInflated) {
+    struct Case {
+        const char* name;
+        std::uint16_t count;
+        std::uint32_t declared;
+        size_t zeros;
+    };
+    const Case cases[] = {
+        {"a piece that claims two gigabytes", 1, INT32_MAX, 16 << 20},
+        {"a piece past deflate's ratio", 1, 100 << 20, 1 << 20},
+        {"two pieces that claim two gigabytes", 2, 1000 << 20, 16 << 20},
+    };
+    for (const auto& [name, count, declared, zeros] : cases) {
+        const Bytes bytes = SharedPieces(count, declared, zeros);
+        AssetPack pack;
+        ASSERT_TRUE(pack.Open(bytes)) << name;
+        const quillora::test::HeapWatch heap;
+        EXPECT_FALSE(pack.ReadData()) << name;
+        EXPECT_LT(heap.PeakGrowth(), size_t{1} << 20) << name;
+        EXPECT_THAT(pack.error, testing::HasSubstr(std::to_string(size_t{count} * declared))) << name;
+    }
+    // Deflate at its best is honest.
+    EXPECT_EQ(AssetPack::Unwrap(SharedPieces(1, 16 << 20, 16 << 20)), Bytes(16 << 20));
 }
 
 TEST(AssetPack, ASinglePieceIgnoresItsDeclaredSizeAndChecksum) {

@@ -4,6 +4,8 @@
 #include "content/texture/ktx_loader.h"
 #include "content/texture/tga_loader.h"
 #include "content/texture_files.h"
+#include "platform/core/error.h"
+#include "platform/render/texture/picture_header.h"
 #include "support/pixels.h"
 #include "support/runtime_test.h"
 
@@ -105,6 +107,40 @@ TEST_F(TextureDecoders, BlockCompressedFilesAreExpandedWithTheirPattern) {
     const TexturePtr argb = DDSLoader::Load(Dds({DDPF_FOURCC, "DXT3", 0, 0, 0, 0, 0}, 4, 4, Bytes(64, 9)), -1);
     ASSERT_TRUE(argb);
     EXPECT_EQ(argb->Format(), TextureFormat::ARGB32);
+}
+
+TEST_F(TextureDecoders, EachHeaderGivesTheSizeThatItsDecoderMakes) {
+    using enum PictureHeader::Format;
+    for (const auto& [width, height] : {std::pair{5, 3}, {2, 7}}) {
+        const Bitmap picture = Asymmetric(width, height);
+        const struct {
+            PictureHeader::Format format;
+            Bytes file;
+        } cases[] = {
+            {KTX, KtxOf(GL_RGB, "RGB", picture)},
+            {DDS, Dds(DDS_RGB, width, height, PixelBytes(picture, "RGB"))},
+            {TGA, Tga(picture, 32, true, 3)},
+        };
+        for (const auto& [format, file] : cases) {
+            SCOPED_TRACE(fmt::format("format {} of {} x {}", static_cast<int>(format), width, height));
+            const PictureHeader header = format == KTX   ? ReadKtxHeader(file)
+                                         : format == DDS ? ReadDdsHeader(file)
+                                                         : ReadTgaHeader(file);
+            EXPECT_EQ(header, (PictureHeader{format, width, height}));
+            const TexturePtr texture = format == KTX   ? KTXLoader::Load(file)
+                                       : format == DDS ? DDSLoader::Load(file, -1)
+                                                       : TGALoader::Load(file, -1);
+            ASSERT_TRUE(texture);
+            EXPECT_EQ(texture->Width(), header.width);
+            EXPECT_EQ(texture->Height(), header.height);
+        }
+    }
+    // Read as unsigned, as the file stores them: a side past 2^31 is not taken for a small negative one.
+    Bytes vast = Dds(DDS_RGB, 5, 3, {});
+    std::fill_n(vast.begin() + 16, 4, 0xFF);
+    EXPECT_EQ(ReadDdsHeader(vast).width, 0xFFFFFFFF);
+    EXPECT_THROW(ReadKtxHeader(Ktx(GL_RGB, 5, 3, {}, 1, true)), Error) << "big-endian";
+    EXPECT_THROW(ReadTgaHeader(Bytes(13)), Error);
 }
 
 TEST_F(TextureDecoders, DamagedOrUnsupportedFilesGiveNothing) {

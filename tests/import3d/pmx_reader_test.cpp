@@ -179,6 +179,14 @@ TEST_F(PmxReader, FilesOfAnotherKindAreRefusedWithTheirMessage) {
         EXPECT_EQ(errors.empty(), message.empty()) << errors;
         EXPECT_THAT(errors, HasSubstr(message));
     }
+    // Each of the six index widths, of vertices, textures, materials, bones, morphs and rigid bodies.
+    constexpr size_t FIRST_INDEX_SIZE = 11;
+    for (size_t kind = 0; kind < 6; ++kind) {
+        Bytes bytes = Limb().Write();
+        bytes[FIRST_INDEX_SIZE + kind] = 3;
+        EXPECT_FALSE(MMDLoader::LoadPmx(bytes, "models/widths.pmx")) << kind;
+        EXPECT_THAT(log.TakeErrors(), HasSubstr("pmx load error: invalid index size")) << kind;
+    }
     Limb anyFourthByte;
     anyFourthByte.signature = "PMX!";
     EXPECT_TRUE(Load(anyFourthByte));

@@ -15,7 +15,6 @@ constexpr std::uint16_t VERSION = 1;
 constexpr size_t HEADER_SIZE_OFFSET = 8;
 constexpr size_t PREAMBLE_SIZE = 16;
 constexpr int SEED_COUNT = 255;
-constexpr size_t MAX_CONTENT_SIZE = INT32_MAX;
 
 std::string ReadPackString(ByteReader& reader) {
     return ToValidUtf8(AsText(reader.Take(reader.Read<std::uint16_t>())));
@@ -120,6 +119,7 @@ bool AssetPack::Open(std::optional<ByteReader> reader) {
 void AssetPack::Close() {
     m_reader.reset();
     m_header.reset();
+    m_dataStart = 0;
     error.clear();
     version = 0;
 }
@@ -156,6 +156,7 @@ AssetPack::Header AssetPack::ParseHeader() {
         throw Error("unsupported header encryption");
     }
 
+    m_dataStart = PREAMBLE_SIZE + block.size();
     ByteReader reader(block);
     Header header;
     header.name = ReadPackString(reader);
@@ -189,14 +190,16 @@ std::optional<Bytes> AssetPack::ReadData() {
         if (m_header->dataCompression != CompressionType::DEFLATE) {
             return ToBytes(stored);
         }
-        if (entry.unpackedSize > MAX_CONTENT_SIZE) {
-            throw Error("the pack's content is too large");
-        }
-        return Inflate(stored, entry.unpackedSize);
+        return InflatePiece(entry, stored);
     } catch (const std::exception& failure) {
         Fail(failure.what());
         return std::nullopt;
     }
+}
+
+Bytes AssetPack::InflatePiece(const Header::DataEntry& entry, ByteView stored) {
+    CheckDeclaredSize(entry.unpackedSize, stored.size());
+    return Inflate(stored, entry.unpackedSize);
 }
 
 ByteView AssetPack::StoredPiece(const Header::DataEntry& entry) {
@@ -206,9 +209,8 @@ ByteView AssetPack::StoredPiece(const Header::DataEntry& entry) {
 
 Bytes AssetPack::AssemblePieces() {
     const Header& header = *m_header;
-    if (header.dataSize > MAX_CONTENT_SIZE) {
-        throw Error("the pack's content is too large");
-    }
+    // However the pieces share them, the whole content comes out of the stored bytes after the header.
+    CheckDeclaredSize(header.dataSize, m_reader->Size() - std::min<size_t>(m_reader->Size(), m_dataStart));
     // The result grows piece by piece, so that a false dataSize allocates nothing before the pieces have proved real.
     Bytes data;
     for (const Header::DataEntry& entry : header.entries) {
@@ -219,7 +221,7 @@ Bytes AssetPack::AssemblePieces() {
         ByteView piece = StoredPiece(entry);
         Bytes inflated;
         if (header.dataCompression == CompressionType::DEFLATE) {
-            inflated = Inflate(piece, entry.unpackedSize);
+            inflated = InflatePiece(entry, piece);
             piece = inflated;
         }
         if (piece.size() < entry.unpackedSize) {

@@ -66,8 +66,9 @@ public:
     bool Open(ByteView data) { return Open(ByteReader(data)); }
     bool Open(std::optional<ByteReader> reader);
     std::optional<Header> ReadHeader();
-    /// The unpacked content. Checksums are not tested. A deflated piece that expands beyond its declared unpacked
-    /// size damages the pack, and its expansion stops there.
+    /// The unpacked content. Checksums are not tested. A declared size that the stored bytes could not honestly hold
+    /// (CheckDeclaredSize) damages the pack before anything is inflated, and so does a deflated piece that expands
+    /// beyond its declared unpacked size, whose expansion stops there.
     std::optional<Bytes> ReadData();
     void Close();
 
@@ -100,10 +101,13 @@ private:
     void Fail(std::string reason);
     Header ParseHeader();
     ByteView StoredPiece(const Header::DataEntry& entry);
+    Bytes InflatePiece(const Header::DataEntry& entry, ByteView stored);
     Bytes AssemblePieces();
 
     std::optional<ByteReader> m_reader;
     std::optional<Header> m_header;
+    /// Where the stored pieces begin, after the header block.
+    std::uint64_t m_dataStart = 0;
 };
 
 }  // namespace quillora::content

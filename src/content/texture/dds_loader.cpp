@@ -4,12 +4,12 @@
 
 #include "content/texture/texture_levels.h"
 #include "platform/core/error.h"
+#include "platform/render/texture/picture_header.h"
 
 namespace quillora::content::DDSLoader {
 namespace {
 
 constexpr std::string_view MAGIC = "DDS ";
-constexpr std::uint32_t HEADER_SIZE = 124;
 constexpr size_t DATA_OFFSET = 128;
 
 constexpr std::uint32_t DDSD_MIPMAPCOUNT_BIT = 131072;
@@ -121,19 +121,14 @@ bool fourCCEquals(ByteView bytes, std::string_view s) {
 }
 
 TexturePtr Decode(ByteView data, int mipmapBias) {
-    if (!IsDDSTexture(data)) {
-        throw Error("not a DDS file");
-    }
+    const PictureHeader header = ReadDdsHeader(data);
+    Bitmap::CheckPictureSize(header.width, header.height);
+    auto width = static_cast<int>(header.width);
+    auto height = static_cast<int>(header.height);
     ByteReader reader(data);
-    reader.Skip(MAGIC.size());
-    if (reader.Read<std::uint32_t>() != HEADER_SIZE) {
-        throw Error("the DDS header does not have {} bytes", HEADER_SIZE);
-    }
+    reader.Skip(MAGIC.size() + sizeof(std::uint32_t));  // the header's size, which the header reader checked
     const auto flags = reader.Read<std::uint32_t>();
-    int height = static_cast<int>(std::min<std::uint32_t>(reader.Read<std::uint32_t>(), INT32_MAX));
-    int width = static_cast<int>(std::min<std::uint32_t>(reader.Read<std::uint32_t>(), INT32_MAX));
-    Bitmap::CheckPictureSize(width, height);
-    reader.Skip(2 * sizeof(std::uint32_t));  // pitch, depth
+    reader.Skip(4 * sizeof(std::uint32_t));  // height, width, pitch, depth
     const auto mipMapCount = reader.Read<std::uint32_t>();
     reader.Skip(11 * sizeof(std::uint32_t) + sizeof(std::uint32_t));  // reserved, pixel format size
     const auto formatFlags = reader.Read<std::uint32_t>();

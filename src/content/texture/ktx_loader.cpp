@@ -5,13 +5,11 @@
 
 #include "content/texture/texture_levels.h"
 #include "platform/core/error.h"
+#include "platform/render/texture/picture_header.h"
 
 namespace quillora::content::KTXLoader {
 namespace {
 
-constexpr std::array<std::uint8_t, 12> IDENTIFIER{0xAB, 0x4B, 0x54, 0x58, 0x20, 0x31,
-                                                  0x31, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
-constexpr std::uint32_t ENDIANNESS = 0x04030201;
 constexpr size_t ROW_ALIGNMENT = 4;
 
 /// The glInternalFormat values that are understood.
@@ -95,24 +93,19 @@ void AppendLevel(Bytes& levels, ByteView stored, TextureFormat format, int width
 }  // namespace
 
 bool IsKTXTexture(ByteView data) {
-    return data.size() >= IDENTIFIER.size() && std::ranges::equal(data.first(IDENTIFIER.size()), IDENTIFIER);
+    return data.size() >= KTX_IDENTIFIER.size() &&
+           std::ranges::equal(data.first(KTX_IDENTIFIER.size()), KTX_IDENTIFIER);
 }
 
 TexturePtr Decode(ByteView data) {
-    if (!IsKTXTexture(data)) {
-        throw Error("not a KTX file");
-    }
+    const PictureHeader header = ReadKtxHeader(data);
+    Bitmap::CheckPictureSize(header.width, header.height);
+    const auto width = static_cast<int>(header.width);
+    const auto height = static_cast<int>(header.height);
     ByteReader reader(data);
-    reader.Skip(IDENTIFIER.size());
-    if (reader.Read<std::uint32_t>() != ENDIANNESS) {
-        throw Error("the KTX file is not little-endian");
-    }
-    reader.Skip(3 * sizeof(std::uint32_t));  // glType, glTypeSize, glFormat
+    reader.Skip(KTX_IDENTIFIER.size() + 4 * sizeof(std::uint32_t));  // endianness, glType, glTypeSize, glFormat
     const TextureFormat format = ToTextureFormat(reader.Read<std::uint32_t>());
-    reader.Skip(sizeof(std::uint32_t));  // glBaseInternalFormat
-    const auto width = reader.Read<std::int32_t>();
-    const auto height = reader.Read<std::int32_t>();
-    Bitmap::CheckPictureSize(width, height);
+    reader.Skip(3 * sizeof(std::uint32_t));  // glBaseInternalFormat, and the size that the header reader took
     reader.Skip(3 * sizeof(std::uint32_t));  // depth, array elements, faces
     // A count of 0 asks the reader to make the chain itself; the one level in the file is all there is.
     const std::uint32_t levelCount = std::max<std::uint32_t>(reader.Read<std::uint32_t>(), 1);

@@ -5,6 +5,7 @@
 #include "content/texture/texture_levels.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/render/texture/picture_header.h"
 
 namespace quillora::content::TGALoader {
 namespace {
@@ -44,8 +45,11 @@ TgaData::TgaData(ByteView data) : sourceData(data) {
     colorMapDepth = reader.Read<std::uint8_t>();
     imageOriginX = reader.Read<std::uint16_t>();
     imageOriginY = reader.Read<std::uint16_t>();
-    imageWidth = reader.Read<std::uint16_t>();
-    imageHeight = reader.Read<std::uint16_t>();
+    // The size as the header reader gives it, which the budget of every picture is checked against.
+    const PictureHeader header = ReadTgaHeader(data);
+    imageWidth = static_cast<std::int32_t>(header.width);
+    imageHeight = static_cast<std::int32_t>(header.height);
+    reader.Skip(2 * sizeof(std::uint16_t));
     bitPerPixel = reader.Read<std::uint8_t>();
     descriptor = reader.Read<std::uint8_t>();
 }

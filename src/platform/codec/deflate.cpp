@@ -11,6 +11,16 @@
 
 namespace quillora::inline platform {
 
+void CheckDeclaredSize(std::uint64_t declared, std::uint64_t packed) {
+    if (declared > MAX_UNPACKED_SIZE) {
+        throw Error("{} bytes is more than anything packed may hold", declared);
+    }
+    // Divided rather than multiplied, so that no packed size can wrap round.
+    if (packed < (declared + MAX_DEFLATE_RATIO - 1) / MAX_DEFLATE_RATIO) {
+        throw Error("{} packed bytes cannot hold {}", packed, declared);
+    }
+}
+
 Bytes Deflate(ByteView data) {
     uLongf size = compressBound(data.size());
     Bytes stream(size);
@@ -37,6 +47,10 @@ Bytes Inflate(ByteView stream, size_t maxSize) {
             throw Error("the program is ending");
         }
         const size_t room = std::min(STEP, limit - state.total_out);
+        // Doubling as the output arrives, but never past the limit.
+        if (state.total_out + room > data.capacity()) {
+            data.reserve(std::min(limit, std::max(2 * data.capacity(), state.total_out + room)));
+        }
         data.resize(state.total_out + room);
         state.next_out = data.data() + state.total_out;
         state.avail_out = static_cast<uInt>(room);

@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include "platform/codec/deflate.h"
 #include "platform/core/error.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
@@ -80,11 +81,14 @@ Bytes ZipReader::Read(size_t index) const {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(m_archive.get(), index, 0),
                                                                   zip_fclose);
     zip_stat_t declared;
-    if (!file || zip_stat_index(m_archive.get(), index, 0, &declared) != 0) {
+    constexpr zip_uint64_t SIZES = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+    if (!file || zip_stat_index(m_archive.get(), index, 0, &declared) != 0 || (declared.valid & SIZES) != SIZES) {
         throw Error("cannot open entry {} of the archive: {}", index, zip_strerror(m_archive.get()));
     }
-    if (declared.size > INT32_MAX) {
-        throw Error("the archive entry {} is too large", m_names[index]);
+    try {
+        CheckDeclaredSize(declared.size, declared.comp_size);
+    } catch (const Error& failure) {
+        throw Error("the archive entry {} is damaged: {}", m_names[index], failure.what());
     }
 
     // The buffer grows with what really comes out, never by the declared size.

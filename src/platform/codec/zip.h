@@ -23,7 +23,8 @@ public:
     const std::vector<std::string>& Names() const { return m_names; }
     /// The index of the first entry of that name, whatever its case.
     std::optional<size_t> Find(std::string_view name) const;
-    /// An entry of 2 GiB or more is refused, and so is one whose size or checksum is not the declared one.
+    /// An entry whose declared size its packed bytes could not honestly hold (CheckDeclaredSize) is refused before
+    /// anything is read, and so is one whose size or checksum is not the declared one.
     Bytes Read(size_t index) const;
 
 private:

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include "platform/codec/base64.h"
@@ -9,6 +11,8 @@
 #include "platform/codec/secrets.h"
 #include "platform/codec/zip.h"
 #include "platform/core/error.h"
+#include "support/expect_error.h"
+#include "support/heap_watch.h"
 #include "support/runtime_test.h"
 
 namespace quillora::test {
@@ -72,6 +76,44 @@ TEST(Deflate, StopsAtDamageAndAtTheSizeLimit) {
     EXPECT_THROW(Inflate(stream, data.size() - 1), Error);
     EXPECT_THROW(Inflate(ByteView(stream).first(stream.size() - 1), data.size()), Error);
     EXPECT_THROW(Inflate({}, data.size()), Error);
+}
+
+TEST(Deflate, ADeclaredSizeMustBeOneThatThePackedBytesCanHold) {
+    struct Case {
+        std::uint64_t declared, packed;
+        bool honest;
+    };
+    const Case cases[] = {
+        {0, 0, true},
+        {MAX_DEFLATE_RATIO, 1, true},
+        {MAX_DEFLATE_RATIO + 1, 1, false},
+        {MAX_UNPACKED_SIZE, MAX_UNPACKED_SIZE, true},
+        {MAX_UNPACKED_SIZE + 1, MAX_UNPACKED_SIZE, false},
+        {INT32_MAX, 2 << 20, false},
+        {UINT64_MAX, UINT64_MAX / 2, false},
+        {MAX_UNPACKED_SIZE, UINT64_MAX / 2, true},
+    };
+    for (const auto& [declared, packed, honest] : cases) {
+        EXPECT_EQ(ErrorOf([&] { CheckDeclaredSize(declared, packed); }).empty(), honest) << declared << " " << packed;
+    }
+    // Deflate at its best, on zeros, stays within the ratio.
+    const Bytes zeros(8 << 20);
+    EXPECT_NO_THROW(CheckDeclaredSize(zeros.size(), Deflate(zeros).size()));
+}
+
+TEST(Zip, AnEntryThatClaimsMoreThanItsBytesCanHoldIsRefusedBeforeItIsRead) {
+    const TemporaryFolder folder;
+    WriteZip(folder / "a.zip", {{"zeros", Bytes(16 << 20)}});
+    Bytes archive = ReadFile(folder / "a.zip");
+    EXPECT_EQ(ZipReader::FromBytes(archive).Read(0).size(), size_t{16} << 20) << "deflate's best is honest";
+    // Sixteen kilobytes that claim nearly two gigabytes.
+    constexpr size_t SIZE_IN_DIRECTORY = 24;
+    const std::uint32_t claim = 1900 << 20;
+    std::memcpy(&archive[AsText(archive).find("PK\x01\x02") + SIZE_IN_DIRECTORY], &claim, sizeof(claim));
+    const ZipReader reader = ZipReader::FromBytes(archive);
+    const HeapWatch heap;
+    EXPECT_THAT(ErrorOf([&] { reader.Read(0); }), testing::HasSubstr(std::to_string(claim)));
+    EXPECT_LT(heap.PeakGrowth(), size_t{1} << 20);
 }
 
 TEST(Zip, ReadsEntriesInOrderAndDistrustsDeclaredSizes) {

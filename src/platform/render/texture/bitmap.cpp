@@ -10,76 +10,24 @@
 
 #include "platform/core/error.h"
 #include "platform/core/files.h"
+#include "platform/render/texture/picture_header.h"
 
 namespace quillora::inline platform {
 namespace {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
-struct ImageHeader {
-    const char* type;
-    std::int64_t width;
-    std::int64_t height;
-};
-
-std::uint32_t NumberAt(ByteView file, std::size_t offset, int length, std::endian order) {
-    if (offset + length > file.size()) {
-        throw Error("the image is cut short");
-    }
-    std::uint32_t value = 0;
-    for (int i = 0; i < length; ++i) {
-        value = value << 8 | file[offset + (order == std::endian::big ? i : length - 1 - i)];
-    }
-    return value;
-}
-
-ImageHeader ReadJpegHeader(ByteView file) {
-    const auto number = [&](std::size_t offset, int length) {
-        return NumberAt(file, offset, length, std::endian::big);
-    };
-    for (std::size_t at = 2;;) {
-        const std::uint32_t marker = number(at, 2);
-        const bool isTable = marker == 0xFFC4 || marker == 0xFFC8 || marker == 0xFFCC;
-        if ((marker & 0xFFF0) == 0xFFC0 && !isTable) {
-            return {"JPG", number(at + 7, 2), number(at + 5, 2)};
-        }
-        const bool isFill = marker == 0xFFFF || marker < 0xFF01;
-        at += isFill ? 1 : 2 + number(at + 2, 2);
-    }
-}
-
-ImageHeader ReadBmpHeader(ByteView file) {
-    const auto number = [&](std::size_t offset, int length) {
-        return static_cast<std::int32_t>(NumberAt(file, offset, length, std::endian::little));
-    };
-    constexpr int OLDEST_HEADER_SIZE = 12;
-    if (number(14, 4) == OLDEST_HEADER_SIZE) {
-        return {"BMP", number(18, 2), number(20, 2)};
-    }
-    return {"BMP", number(18, 4), std::abs(std::int64_t{number(22, 4)})};
-}
-
-// The decoder allocates whatever a header claims, so the claim is looked at first.
-ImageHeader ReadHeader(ByteView file) {
-    switch (NumberAt(file, 0, 2, std::endian::big)) {
-        case 0x8950:
-            return {"PNG", NumberAt(file, 16, 4, std::endian::big), NumberAt(file, 20, 4, std::endian::big)};
-        case 0xFFD8:
-            return ReadJpegHeader(file);
-        case 0x424D:
-            return ReadBmpHeader(file);
-        default:
-            throw Error("not a PNG, JPEG or BMP image");
-    }
-}
-
 // Not IMG_LoadTyped_RW: it tries every format whose signature it finds before the type it is given, so a damaged
 // JPEG could reach the SVG or XCF reader.
-SDL_Surface* DecodeAs(std::string_view type, SDL_RWops* stream) {
-    if (type == "PNG") {
-        return IMG_LoadPNG_RW(stream);
+SDL_Surface* DecodeAs(PictureHeader::Format format, SDL_RWops* stream) {
+    switch (format) {
+        case PictureHeader::Format::PNG:
+            return IMG_LoadPNG_RW(stream);
+        case PictureHeader::Format::JPEG:
+            return IMG_LoadJPG_RW(stream);
+        default:
+            return IMG_LoadBMP_RW(stream);
     }
-    return type == "JPG" ? IMG_LoadJPG_RW(stream) : IMG_LoadBMP_RW(stream);
 }
 
 std::uint8_t* SurfaceRow(SDL_Surface& surface, int rowFromBottom) {
@@ -113,14 +61,17 @@ void Bitmap::CheckPictureSize(std::int64_t width, std::int64_t height) {
 }
 
 Bitmap Bitmap::Decode(ByteView file) {
-    const ImageHeader header = ReadHeader(file);
+    // The decoder allocates whatever its header claims, so the claim is looked at first.
+    const PictureHeader header = ReadPictureHeader(file);
     CheckPictureSize(header.width, header.height);
     SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    Surface decoded(DecodeAs(header.type, stream), SDL_FreeSurface);
+    Surface decoded(DecodeAs(header.format, stream), SDL_FreeSurface);
     SDL_RWclose(stream);
     if (!decoded) {
         throw Error("the image is damaged: {}", SDL_GetError());
     }
+    // Should the decoder ever find another size than the header reader did, the budget still holds for the bitmap.
+    CheckPictureSize(decoded->w, decoded->h);
     // The decoder's surface is converted straight into the bitmap's own pixels: two copies at most, never three.
     Bitmap bitmap(decoded->w, decoded->h);
     const Surface target(
