@@ -37,7 +37,6 @@ void Text::Describe(ComponentType<Text>& type) {
         .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
         .Field("resizeTextMinSize", &Text::resizeTextMinSize)
         .Field("resizeTextMaxSize", &Text::resizeTextMaxSize)
-        .Field("fitText", &Text::fitText)
         .Field("maxVisibleCharacters", &Text::maxVisibleCharacters)
         .Method("SetText", &Text::SetText);
 }
@@ -171,14 +170,13 @@ float Text::FitSize() const {
     if (horizontalOverflow == HorizontalOverflow::Wrap) {
         bounds.width = std::max(room.x, 0.0f);
     }
-    const std::string& measured = fitText.empty() ? m_text : fitText;
-    Key key{measured, StyleAt(fontSize), bounds};
+    Key key{m_text, StyleAt(fontSize), bounds};
     key.bounds.height = room.y;
     if (m_fit && m_fit->first == key) {
         return m_fit->second;
     }
     const auto fits = [&](float size) {
-        const TextLayout layout(measured, StyleAt(size), bounds);
+        const TextLayout layout(m_text, StyleAt(size), bounds);
         return layout.Size().y <= room.y + 0.01f && layout.Size().x <= room.x + 0.01f;
     };
     // The chosen size stands whenever the text fits at it, so that the lines of one box keep one size; only a text

@@ -62,9 +62,6 @@ public:
     bool resizeTextForBestFit = false;
     float resizeTextMinSize = 10.0f;
     float resizeTextMaxSize = 40.0f;
-    /// When not empty, best fit sizes for this text in place of the one shown: a typewriter shows a line in parts,
-    /// and the parts must keep the size of the whole line.
-    std::string fitText;
     /// Only so many characters show, for a typewriter. The whole text is laid out and the others are only
     /// transparent, so every character stands where it will stand once all show. -1: all.
     int maxVisibleCharacters = -1;

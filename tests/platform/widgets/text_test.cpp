@@ -71,14 +71,6 @@ TEST_F(TextTest, BestFitKeepsTheChosenSizeAndShrinksOnlyATextThatDoesNotFit) {
         text.fontSize = size;
         EXPECT_EQ(text.DrawnFontSize(), shown) << size;
     }
-
-    // A part of a longer text keeps the size that the whole text fits at.
-    text.fontSize = 30;
-    text.fitText = longText;
-    text.SetText("A sentence");
-    EXPECT_EQ(text.DrawnFontSize(), shrunk);
-    text.fitText.clear();
-    EXPECT_EQ(text.DrawnFontSize(), 30.0f);
 }
 
 TEST_F(TextTest, PreferredSizesAreReadyAtOnceAndFollowTheWidth) {
