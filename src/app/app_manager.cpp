@@ -1,5 +1,7 @@
 #include "app/app_manager.h"
 
+#include <utility>
+
 #include "api/api_manager.h"
 #include "app/device_util.h"
 #include "commerce/ads/ad_manager.h"
@@ -149,6 +151,10 @@ void AppManager::ExecuteCommands() const {
 
 void AppManager::OpenFirstScene() {
     Log::Info("commands.Count: {}", commands.size());
+    if (std::exchange(m_homeAfterSignIn, false)) {
+        GoToMainScene();
+        return;
+    }
     StartLastEpisode();
 }
 

@@ -28,8 +28,11 @@ public:
 
     /// A deep link's command. A command of a name already known, or without a name, is ignored.
     void AddCommand(const std::string& command, std::map<std::string, std::string> args);
-    /// The sign-in is complete.
+    /// The sign-in is complete: back into the story, or home when the sign-in was asked for from there.
     void OpenFirstScene();
+    /// The next completed sign-in leads home rather than into the story, as after a language change on the home
+    /// screen.
+    void ReturnHomeAfterSignIn() { m_homeAfterSignIn = true; }
     /// Plays the episode when the drama has exactly one, or else offers the seasons.
     void StartLastEpisode();
     /// Resumes the save of slot 1 of the episode once the server agrees; without a save, or on a refusal, goes home.
@@ -61,6 +64,7 @@ private:
     Log::Subscription m_logHook;
     /// Reporting an error can itself log one.
     bool m_reporting = false;
+    bool m_homeAfterSignIn = false;
 };
 
 }  // namespace quillora::app

@@ -3,6 +3,7 @@
 #include "app/standalone_config_asset.h"
 #include "commerce/services/social_bridges.h"
 #include "lobby/login_screen.h"
+#include "lobby/menu/individual_screen.h"
 #include "platform/core/error.h"
 #include "platform/device/credential_store.h"
 #include "platform/device/preferences.h"
@@ -38,6 +39,7 @@ Application::Application(const LaunchOptions& options) : m_runtime(options.runti
     // The window opens in the drama's shape.
     Shared<Window>().LockOrientation(StandaloneConfigAsset::current().isPortrait ? Orientation::Portrait
                                                                                  : Orientation::LandscapeLeft);
+    lobby::IndividualScreen::RestoreWindowSize();
     if (!Shared<World>().LoadScene(ui::BASE_SCENE)) {
         throw Error("the resources beside the program are incomplete");
     }

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "api/api_manager.h"
+#include "commerce/shop/shop_header.h"
 #include "content/audio/audio_manager.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
@@ -34,6 +35,8 @@ constexpr float WIN_ALPHA = 0.1f;
 constexpr float DIM_SECONDS = 0.25f;
 constexpr double WIN_SOUND_GAP = 0.5;
 constexpr double WIN_HOLD_SECONDS = 2.0;
+/// How long the lit winning symbols show by themselves before the burst covers them.
+constexpr double WIN_SHOW_SECONDS = 1.2;
 constexpr int RANDOM_POINTS_MAX = 15;
 /// The in-house ad after a claimed video bonus.
 constexpr const char* AD_PLACEMENT = "slot";
@@ -193,7 +196,7 @@ void SlotMachine::readyToPlay(bool value) {
 
 void SlotMachine::gainedPoints(int value) {
     if (txtGainedPoints) {
-        txtGainedPoints->SetText(Substitute("{0} pts", value));
+        txtGainedPoints->SetText(commerce::PointsText(value));
     }
 }
 
@@ -363,6 +366,8 @@ Routine SlotMachine::PlayWinAnimation(TexturePtr icon) {
             host->alpha(alpha);
         }
     };
+    // The player sees the three lit symbols land first; the dimmed cabinet and the burst only follow.
+    co_await RealSeconds(WIN_SHOW_SECONDS);
     co_await TweenValue(*this, 1.0f, DIM_ALPHA, setAlpha, {.seconds = DIM_SECONDS});
     setAlpha(WIN_ALPHA);
     vfxWin->Owner().SetActive(true);

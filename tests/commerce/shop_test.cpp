@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "commerce/ads/ad_manager.h"
 #include "commerce/commerce_test.h"
 #include "commerce/shop/currency_dialogs.h"
@@ -6,7 +8,10 @@
 #include "commerce/shop/shop_rows.h"
 #include "commerce/store/purchase_manager.h"
 #include "platform/core/clock.h"
+#include "platform/render/sprite.h"
 #include "platform/scene/world.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
@@ -105,6 +110,49 @@ TEST_F(Shop, ThePointsTabOpensTheOfferWallReadsThePointsAfterwardsAndExchangesTh
     RunFrames(30);
     EXPECT_EQ(ShownText("coinsCounter"), "1134");
     EXPECT_EQ(ShownText("rubiesCounter"), std::to_string(rubies + 1));
+}
+
+TEST_F(Shop, EachProductShowsOnceWithTheWalletsArtAndPointsAreNamedAsTheirTabNamesThem) {
+    WaitFor([] { return PurchaseManager::IsInitialized(); }, "the store");
+    for (const auto& [tab, icon] : {std::pair{"ruby", RUBY_ICON}, std::pair{"ticket", TICKET_ICON}}) {
+        ASSERT_TRUE(ModalShop::Show(true, true, tab));
+        WaitFor([] { return FindShownControl("BtnBuy") != nullptr; }, tab);
+        RunFrames(20);
+        Screenshot(fmt::format("shop_{}_rows", tab));
+        const Handle<ModalShop> shop = ModalShop::instance();
+        std::vector<std::string> titles;
+        int rows = 0;
+        for (const Handle<ShopProductItem>& row : FindComponents<ShopProductItem>()) {
+            if (!row->Owner().IsActive()) {
+                continue;
+            }
+            ++rows;
+            const bool deal = row->Owner().Parent()->Name() == ModalShop::DEAL_WRAP;
+            const Handle<Object> title = row->Owner().FindByName(deal ? "DealTitle" : "TitleText");
+            titles.push_back(title->GetComponent<Text>()->GetText());
+            const Handle<Image> label = row->Owner().FindByName("ImgLabelIcon")->GetComponent<Image>();
+            ASSERT_TRUE(label->sprite);
+            EXPECT_EQ(label->sprite->name, Sprite::LoadResource(icon)->name) << titles.back();
+        }
+        EXPECT_GE(rows, 2) << tab;
+        std::vector<std::string> once = titles;
+        std::ranges::sort(once);
+        EXPECT_EQ(std::ranges::adjacent_find(once), once.end()) << testing::PrintToString(titles);
+        shop->Hide();
+        WaitFor([] { return !ModalShop::instance(); }, "the shop to close");
+    }
+
+    ASSERT_TRUE(ModalShop::Show(true, true, "point"));
+    WaitFor([] { return FindShownControl("BtnBuy") != nullptr; }, "the points tab");
+    RunFrames(20);
+    std::vector<std::string> prices;
+    for (const Handle<ExchangeProductItem>& row : FindComponents<ExchangeProductItem>()) {
+        if (row->Owner().Parent()->Name() == ModalShop::CONTENT) {
+            prices.push_back(row->Owner().FindByName("BtnText")->GetComponent<Text>()->GetText());
+        }
+    }
+    EXPECT_THAT(prices, testing::Contains("100 points")) << "the tab's word, as the video's reward says it";
+    EXPECT_EQ(PointsText(20), "20 points");
 }
 
 }  // namespace

@@ -119,6 +119,10 @@ TEST_F(VideoBonusHud, CountsDownUntilTheBonusIsDueAndThenOffersIt) {
     EXPECT_TRUE(Part("off").IsActiveSelf());
     EXPECT_FALSE(Part("on").IsActiveSelf());
     EXPECT_THAT(Part("timer").GetComponent<Text>()->GetText(), testing::StartsWith("01:02:0"));
+    // The catalogue's words say what the time counts down to.
+    UseSampleTexts(8, "ja");
+    RunFrames(2);
+    EXPECT_THAT(Part("timer").GetComponent<Text>()->GetText(), testing::StartsWith("次の動画まで 01:02:0"));
 
     user.UserStatus().NextVideoBonusTimeStamp = static_cast<std::int32_t>(TimeUtil::SecondsSinceEpoch());
     RunFrames(2);

@@ -19,6 +19,7 @@
 #include "platform/core/files.h"
 #include "platform/device/settings.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/text.h"
 #include "server/local_server.h"
 #include "ui/dialogs/modal_message.h"
@@ -128,6 +129,11 @@ TEST_F(ServedStory, APaidOptionIsBoughtOnTheServerAndIsFreeTheNextTime) {
     const int rubies = User().UserStatus().Ruby;
     ASSERT_GE(rubies, 5);
     EXPECT_EQ(ShownText("TxtItemCounter"), std::to_string(rubies));
+    // The story's controls give way to the wallet bar rather than peek out beside and below it.
+    const Handle<CanvasGroup> hud = Manager().GameUIRef->Owner().GetComponent<CanvasGroup>();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->alpha, 0.0f);
+    EXPECT_FALSE(hud->blocksRaycasts);
 
     ClickControl("PremiumChoice");
     ASSERT_TRUE(RunUntil([&] { return Count("080002") == 1 && User().UserStatus().Ruby == rubies - 5; }));
@@ -138,6 +144,8 @@ TEST_F(ServedStory, APaidOptionIsBoughtOnTheServerAndIsFreeTheNextTime) {
     ASSERT_TRUE(RunUntil([] { return Shown() == "The brandy burned."; }));
     EXPECT_EQ(server->Player().money.rubies, rubies - 5);
     ASSERT_TRUE(RunUntil([] { return !FindComponent<gameui::QuestionUI>(); }));
+    RunFrames(2);
+    EXPECT_EQ(hud->alpha, 1.0f) << "and come back with the story";
 
     for (int tap = 0; tap < 6 && !FindComponent<gameui::QuestionUI>(); ++tap) {
         ClickControl("TapArea");

@@ -235,7 +235,9 @@ TEST_P(DesktopControls, TheVideoUnlockTheReviewAndTheStoreShowWhatTheyDo) {
     app.PressKey(Key::Space);
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnOK"); }, 30.0)) << testing::PrintToString(app.Texts());
     app.RunSeconds(0.5);
-    app.Click("BtnOK");
+    // The chapter's prize has OK alone, which Escape gives as Enter would.
+    app.PressKey(Key::Escape);
+    ASSERT_TRUE(app.RunUntil([&] { return !app.IsShown("BtnOK"); }, 3.0)) << "Escape answers the prize";
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnContinue"); }, 30.0));
     app.RunSeconds(0.5);
     app.Click("BtnContinue");

@@ -2,6 +2,7 @@
 
 #include "data/user/user_data_manager.h"
 #include "episode/game_manager.h"
+#include "foundation/extensions/objects.h"
 #include "lobby/menu/individual_screen.h"
 #include "lobby/sign_in_test.h"
 #include "platform/core/runtime.h"
@@ -112,6 +113,10 @@ TEST_F(HomeSettings, TheWindowKeepsItsSizeUntilThePlayerPicksOneOfTheDramasShape
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
     EXPECT_EQ(Shared<Window>().Size(), Vec2(540, 960));
     EXPECT_EQ(data::UserDataManager::Instance()->UserLocal().DefaultName, "Mira");
+
+    // The next start opens the window at the picked size, not at the one it would take by itself.
+    app.Restart();
+    EXPECT_EQ(Shared<Window>().Size(), Vec2(540, 960));
 }
 
 TEST_F(HomeSettings, SavingAnotherLanguageSignsInAgainInIt) {
@@ -125,10 +130,12 @@ TEST_F(HomeSettings, SavingAnotherLanguageSignsInAgainInIt) {
     app.Click("BtnSaveSettings");
     ASSERT_TRUE(app.RunUntil([&] { return FirstSceneOpenings() == 2; }, 30.0));
     EXPECT_EQ(data::UserDataManager::Instance()->UserStatus().LanguageId, 8);
-    ui::GlobalSceneManager::LoadMainScene();
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
-    app.RunSeconds(0.4);
+    // The sign-in in the new language leads back home, not into the story.
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }, 30.0)) << testing::PrintToString(app.Texts());
+    app.RunSeconds(1.0);
     EXPECT_THAT(app.Texts(), testing::Contains("はじめる"));
+    EXPECT_FALSE(episode::GameManager::Instance()->IsInGame());
+    EXPECT_TRUE(app.IsShown("BtnPlay"));
 }
 
 TEST_P(HomeScreen, TheTextSizeButtonsSetTheSampleAndThePreference) {
@@ -138,13 +145,30 @@ TEST_P(HomeScreen, TheTextSizeButtonsSetTheSampleAndThePreference) {
     app.Click("BtnGoSettings");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnTextBig"); }));
     const Handle<Text> sample = FindShownControl("context")->GetComponent<Text>();
+    // The button of the size in use is marked as the chosen one.
+    const auto chosen = [] {
+        std::vector<std::string> marked;
+        for (const char* name : {"BtnTextNormal", "BtnTextBig"}) {
+            const Handle<Object> button = FindShownControl(name);
+            const Handle<Object> mark = button ? Child(*button, "Chosen") : nullptr;
+            if (mark && mark->IsActive()) {
+                marked.emplace_back(name);
+            }
+        }
+        return marked;
+    };
     EXPECT_EQ(sample->fontSize, language.normalText);
+    EXPECT_THAT(chosen(), testing::ElementsAre("BtnTextNormal"));
     app.Click("BtnTextBig");
     EXPECT_TRUE(app.RunUntil([&] { return sample->fontSize == language.bigText; }));
     EXPECT_EQ(Shared<Preferences>().GetInt("useBigFont"), 1);
+    EXPECT_THAT(chosen(), testing::ElementsAre("BtnTextBig"));
+    app.RunSeconds(0.3);
+    app.Screenshot(fmt::format("home_text_size_big_{}", language.index));
     app.Click("BtnTextNormal");
     EXPECT_TRUE(app.RunUntil([&] { return sample->fontSize == language.normalText; }));
     EXPECT_EQ(Shared<Preferences>().GetInt("useBigFont"), 0);
+    EXPECT_THAT(chosen(), testing::ElementsAre("BtnTextNormal"));
 }
 
 TEST_F(HomeSettings, QuitFadesTheMenuOutAndEndsTheApp) {

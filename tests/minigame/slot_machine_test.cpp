@@ -6,6 +6,7 @@
 #include "platform/render/texture/texture.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/text.h"
+#include "support/controls.h"
 
 namespace quillora::test {
 namespace {
@@ -42,11 +43,16 @@ TEST_F(SlotMachinePlay, AServerWinLandsThePrizeOnAllThreeReelsAndShowsTheRealPoi
         EXPECT_EQ(reel->ShownIcon()->GetComponent<Image>()->material, Machine().GlowMaterial);
     }
     EXPECT_EQ(StoredPoints(), before + 100) << "the server's status reply already holds the prize";
+    // The lit triple shows undimmed before the burst covers it.
+    app.RunSeconds(0.6);
+    EXPECT_FALSE(Machine().vfxWin->Owner().IsActive());
+    EXPECT_EQ(minigame::MinigamesUIManager::Instance()->alpha(), 1.0f);
+    app.Screenshot("minigame_win_lit");
 
     // The win effect counts wildly, then its clip settles on the real prize.
     ASSERT_TRUE(app.RunUntil([] { return Machine().vfxWin->Owner().IsActive(); }));
     ASSERT_TRUE(app.RunUntil([] { return !Machine().vfxWin->IsPlaying(); }, 10.0));
-    EXPECT_EQ(app.TextOf(minigame::SlotMachine::TXT_GAINED_POINTS), "100 pts");
+    EXPECT_EQ(app.TextOf(minigame::SlotMachine::TXT_GAINED_POINTS), "100 points");
     app.Screenshot("minigame_win");
     // A tap before the two-second pause is over does not end it.
     Tap();
@@ -91,6 +97,11 @@ TEST_F(SlotMachinePlay, AServerLossNeverShowsATripleNorTheFirstTwoIcons) {
     ASSERT_TRUE(app.RunUntil([] { return Machine().vfxFail->Owner().IsActive(); }));
     app.RunSeconds(0.4);
     app.Screenshot("minigame_loss");
+    // The word lies clear of the reels that it speaks of.
+    const Rect word = *ScreenRectOf(*Machine().vfxFail->Owner().FindByName("Label"));
+    const Rect reels = *ScreenRectOf(*Machine().sliders.front()->Owner().Parent());
+    EXPECT_TRUE(word.min.y >= reels.max.y || word.max.y <= reels.min.y)
+        << word.min.y << ".." << word.max.y << " over " << reels.min.y << ".." << reels.max.y;
     ASSERT_TRUE(app.RunUntil([this] { return BackShown(); }, 10.0));
     EXPECT_FALSE(Machine().vfxFail->Owner().IsActive());
     EXPECT_FALSE(app.IsShown("ok")) << "a loss announces nothing";

@@ -58,6 +58,42 @@ TEST_F(Dialogs, AMessageShowsCancelOnlyWithItsCallbackAndItsBackdropCancelsOnlyW
     }
 }
 
+TEST_F(Dialogs, EnterGivesAMessagesOkAndEscapeItsCancelOrElseItsOk) {
+    struct Case {
+        bool withCancel;
+        Key key;
+        int oks;
+        int cancels;
+    };
+    for (const Case c : {Case{false, Key::Return, 1, 0}, Case{false, Key::Escape, 1, 0}, Case{true, Key::Return, 1, 0},
+                         Case{true, Key::Escape, 0, 1}}) {
+        int oks = 0;
+        int cancels = 0;
+        const Handle<ModalMessage> message = ModalMessage::Show(
+            "Chapter complete", "", [&] { ++oks; }, c.withCancel ? Action([&] { ++cancels; }) : nullptr);
+        RunSeconds(0.5);
+        PressKeyOnce(c.key);
+        RunSeconds(0.5);
+        EXPECT_EQ(oks, c.oks) << c.withCancel << static_cast<int>(c.key);
+        EXPECT_EQ(cancels, c.cancels) << c.withCancel << static_cast<int>(c.key);
+        EXPECT_FALSE(message);
+    }
+}
+
+TEST_F(Dialogs, EnterConfirmsAListsChoiceAndEscapeHidesIt) {
+    for (const Key key : {Key::Return, Key::Escape}) {
+        std::vector<int> picks;
+        const Handle<ModalList> list = ModalList::Show(
+            "Choose a language", {"English", "日本語"}, "Language", "日本語",
+            [&](int index) { picks.push_back(index); }, true, true);
+        RunSeconds(0.5);
+        PressKeyOnce(key);
+        RunSeconds(0.5);
+        EXPECT_FALSE(list);
+        EXPECT_EQ(picks, key == Key::Return ? std::vector<int>{1} : std::vector<int>{});
+    }
+}
+
 TEST_F(Dialogs, AListPreselectsTheLastEqualOptionAndAnswersTheOneClickedInItsPopup) {
     std::vector<int> picks;
     const Handle<ModalList> list = ModalList::Show(

@@ -300,21 +300,31 @@ void ModalShop::LoadItems(const std::string& tabType) {
     }
     const bool anyFlagged = std::ranges::any_of(kept, [](const auto& record) { return record->DealFlg; });
     const Handle<PurchaseManager> store = PurchaseManager::Instance();
-    const char* labelIcon = tickets ? "Images/Icons/ticketWhiteIcon" : "Images/Icons/whiteRubyIcon";
+    const char* labelIcon = tickets ? TICKET_ICON : RUBY_ICON;
+    const auto sold = [&store](const auto& record) { return store && store->GetProduct(record->Sku); };
+    // One deal shows, large, above the list: the last flagged product, or else the first one when asked for. The
+    // list does not offer it a second time.
+    std::optional<size_t> dealIndex;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (sold(kept[i]) && (kept[i]->DealFlg || (showFirstDeal && i == 0 && !anyFlagged))) {
+            dealIndex = i;
+        }
+    }
     for (size_t i = 0; i < kept.size(); ++i) {
         const auto& record = kept[i];
-        if (!store || !store->GetProduct(record->Sku)) {
+        if (!sold(record)) {
             continue;
         }
-        const auto row =
-            AddItem<ShopProductItem>(ui::ENGINE_V2_COMPONENT::SHOP_ITEM(), "ShopProductMasterData", record, false);
-        if (record->DealFlg || (showFirstDeal && i == 0 && !anyFlagged)) {
+        if (i == dealIndex) {
             if (const auto deal = AddItem<ShopProductItem>(ui::ENGINE_V2_COMPONENT::SHOP_DEAL_ITEM(),
                                                            "ShopProductMasterData", record, true)) {
                 deal->LoadIcon(tickets ? "Images/Products/P_10" : "Images/Products/P_13");
                 deal->LoadLabelIcon(labelIcon);
+                continue;
             }
         }
+        const auto row =
+            AddItem<ShopProductItem>(ui::ENGINE_V2_COMPONENT::SHOP_ITEM(), "ShopProductMasterData", record, false);
         if (row) {
             row->LoadIcon(
                 CheckAssetPath(fmt::format("Images/Products/P_{}", record->ShopProductId), "Images/Products/P_X"));

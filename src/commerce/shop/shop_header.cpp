@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "commerce/shop/modal_shop.h"
+#include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "foundation/extensions/objects.h"
 #include "foundation/extensions/strings.h"
@@ -19,6 +20,7 @@ namespace quillora::commerce {
 namespace {
 
 constexpr double REFRESH_SECONDS = 0.5;
+constexpr const char* POINTS_AMOUNT = "POINTS_AMOUNT";
 
 struct HeaderSlot {
     Handle<ShopHeader> instance;
@@ -31,6 +33,13 @@ std::string RefillCountdownText(std::int64_t seconds) {
         return "00:00:00";
     }
     return fmt::format("{:02}:{:02}:{:02}", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+}
+
+std::string PointsText(std::int64_t points) {
+    // A catalogue without the key still gets a readable amount.
+    return data::MasterDataManager::ExistI18NKey(POINTS_AMOUNT)
+               ? Substitute(data::MasterDataManager::I18N(POINTS_AMOUNT), points)
+               : fmt::format("{} pts", points);
 }
 
 void ShopHeader::Describe(ComponentType<ShopHeader>& type) {
@@ -54,6 +63,11 @@ void ShopHeader::Close() {
     if (const Handle<ShopHeader> header = Shared<HeaderSlot>().instance) {
         header->HideImmediately();
     }
+}
+
+Handle<ShopHeader> ShopHeader::Current() {
+    const Handle<ShopHeader> header = Shared<HeaderSlot>().instance;
+    return header && header->Owner().IsActive() ? header : nullptr;
 }
 
 void ShopHeader::Init() {

@@ -13,8 +13,14 @@ class Text;
 
 namespace quillora::commerce {
 
+/// The art of each currency, the same wherever a count or a product of it shows.
+inline constexpr const char* RUBY_ICON = "Images/Icons/diamondIcon";
+inline constexpr const char* TICKET_ICON = "Images/Icons/ticketIcon";
+
 /// The time left until the next free ticket as hours, minutes and seconds; whole days are not shown.
 std::string RefillCountdownText(std::int64_t seconds);
+/// An amount of points in the words that the shop's points tab uses, so that every reward and price names them alike.
+std::string PointsText(std::int64_t points);
 
 /// A bar of currency counters that other dialogs put at their top; each counter opens the shop on its own tab.
 class ShopHeader : public ui::KSUIHeader {
@@ -28,6 +34,8 @@ public:
                                    bool shopCanCloseAll);
     /// Hides only the header that was created last.
     static void Close();
+    /// The bar that shows now, if one does.
+    static Handle<ShopHeader> Current();
 
     void Init() override;
 
@@ -71,7 +79,7 @@ public:
     void OnOpenShop() override;
 
 protected:
-    const char* IconPath() const override { return "Images/Icons/diamondIcon"; }
+    const char* IconPath() const override { return RUBY_ICON; }
     std::int32_t Count() const override;
 };
 
@@ -99,7 +107,7 @@ public:
 protected:
     /// A covering dialog deactivates the item and so ends the loop; it must run again when the item shows again.
     void OnEnable() override;
-    const char* IconPath() const override { return "Images/Icons/ticketIcon"; }
+    const char* IconPath() const override { return TICKET_ICON; }
     std::int32_t Count() const override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "api/api_manager.h"
 #include "commerce/shop/modal_shop.h"
+#include "commerce/shop/shop_header.h"
 #include "commerce/store/purchase_manager.h"
 #include "data/i18n/i18n_component.h"
 #include "data/master/master_data_manager.h"
@@ -278,14 +279,14 @@ void ExchangeProductItem::ExecuteAfterOneFrame() {
         std::string label = MasterDataManager::I18N("Amount");
         if (record->AssetId == TICKET_ASSET) {
             label = MasterDataManager::I18N("TAB_TICKET");
-            LoadLabelIcon("Images/Icons/ticketWhiteIcon");
+            LoadLabelIcon(TICKET_ICON);
         } else if (record->AssetId == RUBY_ASSET) {
             label = MasterDataManager::I18N("TAB_RUBY");
-            LoadLabelIcon("Images/Icons/whiteRubyIcon");
+            LoadLabelIcon(RUBY_ICON);
         }
         SetText(m_Title, fmt::format("{} x {}", label, record->AssetNum));
         SetText(m_Description, record->Description);
-        SetText(m_BtnText, fmt::format("{} pts", record->ExchangeAssetNum));
+        SetText(m_BtnText, PointsText(record->ExchangeAssetNum));
     } else if (earnPoints && m_BtnText) {
         m_BtnText->SetText(EARN_POINTS);
         if (const Handle<data::I18nComponent> i18n = Owner().GetComponentInChildren<data::I18nComponent>()) {

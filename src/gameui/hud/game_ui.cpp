@@ -2,6 +2,7 @@
 
 #include "api/api_manager.h"
 #include "commerce/ads/ad_manager.h"
+#include "commerce/shop/shop_header.h"
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "episode/game_manager.h"
@@ -12,6 +13,7 @@
 #include "platform/core/text.h"
 #include "platform/scene/component_type.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/text.h"
 #include "platform/widgets/toggle.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr const char* TAP = "tap";
 constexpr const char* NEXT = "next";
 constexpr std::int32_t SECONDS_A_DAY = 24 * 60 * 60;
+constexpr const char* VIDEO_BONUS_TIMER = "VIDEO_BONUS_TIMER";
 
 void SetActiveIfThere(const Handle<Object>& object, bool active) {
     if (object) {
@@ -209,6 +212,18 @@ void GameUI::ToggleByAutoMode(bool skippingNow) {
 
 void GameUI::OnUpdate() {
     UpdateVideoBonus();
+    UpdateCover();
+}
+
+void GameUI::UpdateCover() {
+    // A choice's or the shop's wallet bar takes the top of the screen, narrower than this row: the row gives way
+    // rather than peek out beside and below it.
+    const bool covered = commerce::ShopHeader::Current() != nullptr;
+    if (const Handle<CanvasGroup> group = Owner().GetComponent<CanvasGroup>()) {
+        group->alpha = covered ? 0.0f : 1.0f;
+        group->blocksRaycasts = !covered;
+        group->interactable = !covered;
+    }
 }
 
 void GameUI::UpdateVideoBonus() {
@@ -228,7 +243,10 @@ void GameUI::UpdateVideoBonus() {
         button->SetInteractable(due);
     }
     if (const Handle<Text> timer = Child<Text>(Owner(), "timer"); timer && !due) {
-        timer->SetText(FormatCountdown(left));
+        // A bare time under an icon says nothing; the catalogue's words tell what it counts down to.
+        timer->SetText(data::MasterDataManager::ExistI18NKey(VIDEO_BONUS_TIMER)
+                           ? Substitute(data::MasterDataManager::I18N(VIDEO_BONUS_TIMER), FormatCountdown(left))
+                           : FormatCountdown(left));
     }
 }
 

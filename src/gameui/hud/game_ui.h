@@ -54,6 +54,8 @@ private:
     static void PlayVideo(commerce::AdManager::MEDIATION network, std::int32_t bonus);
     void SetTrigger(const char* set, const char* reset);
     void UpdateVideoBonus();
+    /// Gives way while a wallet bar takes the top of the screen.
+    void UpdateCover();
 
     Handle<Animator> animator;
     bool _visible = false;

@@ -11,6 +11,7 @@
 #include "data/master/master_data_manager.h"
 #include "data/user/user_data_manager.h"
 #include "episode/game_manager.h"
+#include "foundation/extensions/objects.h"
 #include "gameui/text/game_text_ui.h"
 #include "platform/core/error.h"
 #include "platform/core/runtime.h"
@@ -24,6 +25,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/resources.h"
+#include "platform/widgets/button.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/image.h"
@@ -282,9 +284,11 @@ void IndividualScreen::Remap() {
             ToggleBgm(isOn);
         });
     }
+    const bool big = Shared<Preferences>().GetInt(USE_BIG_FONT) != 0;
     if (const Handle<Text> context = ContextText()) {
-        context->fontSize = PreviewFontSize(Shared<Preferences>().GetInt(USE_BIG_FONT) != 0);
+        context->fontSize = PreviewFontSize(big);
     }
+    ShowTextSize(big);
 }
 
 float IndividualScreen::PreviewFontSize(bool big) {
@@ -447,9 +451,15 @@ void IndividualScreen::SetLanguage() {
     }
     const auto& languages = MasterDataManager::Instance()->LanguageList();
     const int index = LangsDropDown->Value();
-    // The change itself says nothing when the language stays, and signs in again in the new one otherwise.
+    // The change itself says nothing when the language stays, and signs in again in the new one otherwise; the
+    // player chose it at home, so home is where that sign-in leads.
     if (index >= 0 && index < std::ssize(languages)) {
-        ui::GlobalSceneManager::ChangeLanguage(languages[index]);
+        ui::GlobalSceneManager::ChangeLanguage(languages[index], [] {
+            if (const Handle<app::AppManager> app = app::AppManager::Instance()) {
+                app->ReturnHomeAfterSignIn();
+            }
+            ui::GlobalSceneManager::ReloadLoginScene();
+        });
     }
 }
 
@@ -464,13 +474,51 @@ void IndividualScreen::SetResolution() {
         return;
     }
     m_sizePicked = false;
-    Shared<Window>().Resize(static_cast<int>(m_offeredSizes[index].x), static_cast<int>(m_offeredSizes[index].y));
+    const auto width = static_cast<int>(m_offeredSizes[index].x);
+    const auto height = static_cast<int>(m_offeredSizes[index].y);
+    Shared<Window>().Resize(width, height);
+    auto& preferences = Shared<Preferences>();
+    preferences.SetInt(WINDOW_WIDTH, width);
+    preferences.SetInt(WINDOW_HEIGHT, height);
+    preferences.Save();
+}
+
+void IndividualScreen::RestoreWindowSize() {
+    const auto& preferences = Shared<Preferences>();
+    const int width = preferences.GetInt(WINDOW_WIDTH);
+    const int height = preferences.GetInt(WINDOW_HEIGHT);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // A smaller display than the one it was picked on keeps the size that the window opened at.
+    Window& window = Shared<Window>();
+    const glm::ivec2 display = window.DisplaySize();
+    if (width > display.x || height > display.y) {
+        Log::Info("The picked window size {} x {} does not fit the display of {} x {}", width, height, display.x,
+                  display.y);
+        return;
+    }
+    window.Resize(width, height);
 }
 
 void IndividualScreen::SetTextSize(bool big) {
     Shared<Preferences>().SetInt(USE_BIG_FONT, big ? 1 : 0);
     if (const Handle<Text> context = ContextText()) {
         context->fontSize = PreviewFontSize(big);
+    }
+    ShowTextSize(big);
+}
+
+void IndividualScreen::ShowTextSize(bool big) {
+    if (!Template) {
+        return;
+    }
+    Object& shown = *ShownContainer();
+    for (const auto& [name, chosen] : {std::pair{"BtnTextNormal", !big}, std::pair{"BtnTextBig", big}}) {
+        const Handle<Button> button = FirstNamed<Button>(shown, name);
+        if (const Handle<Object> mark = button ? Child(button->Owner(), "Chosen") : nullptr) {
+            mark->SetActive(chosen);
+        }
     }
 }
 

@@ -25,6 +25,9 @@ public:
     static constexpr const char* TITLE_SCREEN = "Title";
     static constexpr const char* MAIN_MENU_BGM = "MainMenuBGM";
     static constexpr const char* USE_BIG_FONT = "useBigFont";
+    /// The window size that the player last picked, in pixels, which every later start opens at.
+    static constexpr const char* WINDOW_WIDTH = "windowWidth";
+    static constexpr const char* WINDOW_HEIGHT = "windowHeight";
 
     enum class ShopType { Ruby, Ticket };
     enum class TextSize { Normal, Big };
@@ -63,6 +66,8 @@ public:
 
     /// Whether the intro has been seen in this run of the app.
     static bool& introPlayed();
+    /// Gives the window the size that the player picked in an earlier run, as long as the display still holds it.
+    static void RestoreWindowSize();
 
     Handle<Object> UICamera;
     Handle<InputField> NickNameInput;
@@ -81,6 +86,8 @@ private:
     static const app::StandaloneConfigAsset& config();
     void InputHandler();
     void SetTextSize(bool big);
+    /// Marks the text size button of the size in use as the chosen one.
+    void ShowTextSize(bool big);
     /// Offers the window sizes that fit, with the window's own size chosen.
     void FillWindowSizes();
     /// Brings the menu back when its start did not happen.

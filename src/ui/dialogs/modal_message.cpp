@@ -1,5 +1,7 @@
 #include "ui/dialogs/modal_message.h"
 
+#include <algorithm>
+
 #include "foundation/extensions/objects.h"
 #include "foundation/extensions/widgets.h"
 #include "platform/scene/component_type.h"
@@ -36,12 +38,18 @@ void ModalMessage::Remap() {
         OnClick(Child<Button>(Owner(), BTN_BLOCK), "cbCancel");
     }
     SetText(Child<Text>(Owner(), LBL_MESSAGE), data.Text("message"));
-    OnClick(Child<Button>(Owner(), BTN_OK), "cbOk");
+    const Handle<Button> ok = Child<Button>(Owner(), BTN_OK);
+    OnClick(ok, "cbOk");
     const Handle<Button> cancel = Child<Button>(Owner(), BTN_CANCEL);
+    const bool cancellable = data.Get<Action>("cbCancel") != nullptr;
     if (cancel) {
-        cancel->Owner().SetActive(data.Get<Action>("cbCancel") != nullptr);
+        cancel->Owner().SetActive(cancellable);
     }
     OnClick(cancel, "cbCancel");
+    // With OK as the only answer, Escape gives it too, as it would give the cancel beside it.
+    if (ok && (!cancel || !cancellable) && std::ranges::find(ok->keys, Key::Escape) == ok->keys.end()) {
+        ok->keys.push_back(Key::Escape);
+    }
 }
 
 void ModalMessage::OnClick(const Handle<Button>& button, const char* callbackKey) {
