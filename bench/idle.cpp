@@ -1,8 +1,5 @@
 // What a still picture costs in a real window: the main loop must wait, not draw, while nothing changes.
-#include <chrono>
 #include <optional>
-
-#include <sys/resource.h>
 
 #include "bench/support/figures.h"
 #include "platform/core/error.h"
@@ -20,18 +17,6 @@ namespace {
 
 constexpr double WARM_UP_SECONDS = 2.0;
 constexpr double MEASURED_SECONDS = 6.0;
-
-/// The processor time of all the process's threads, the graphics driver's included.
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 SpriteRenderer& AddPicture(const std::string& file, Vec3 position) {
     auto& picture = Object::Create(file).AddComponent<SpriteRenderer>();

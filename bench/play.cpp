@@ -58,18 +58,6 @@ background_set_var(light, {})
     return text + "()The lamp was still warm.\n";
 }
 
-/// Signs a new player in, picks the prologue and a name, and plays until the story shows; then the app is closed.
-/// What it leaves in the data folder is what a later start finds: an account, a language, a save and the assets.
-void PlayTheFirstLine(test::AppDriver& app) {
-    app.Start();
-    if (!app.RunUntil([&] { return app.IsShown("BtnSelect"); }, LAUNCH_TIMEOUT_SECONDS)) {
-        throw Error("the language dialog did not show");
-    }
-    app.RunSeconds(0.5);
-    app.Click("BtnSelect");
-    test::PlayTheFirstPickedEpisode(app);
-}
-
 /// Moves the play to the chapter's last line, which the autosave then keeps.
 void ResumeAtTheLastLine(test::AppDriver& app) {
     const Handle<episode::GameManager> game = episode::GameManager::Instance();
@@ -223,7 +211,7 @@ void Measure() {
         test::AppDriver app;
         UseProgramFolders(app);
         app.Server();
-        PlayTheFirstLine(app);
+        test::PlayTheFirstLine(app);
         app.Stop();
         const Launch launch = MedianLaunch(app.options.runtime.dataFolder, app.Server().Url());
         Report("first_frame_ms", launch.firstFrameMs, "ms");
@@ -241,7 +229,7 @@ void Measure() {
         UseProgramFolders(app);
         app.options.dramaFolder = folder / "drama";
         app.Server();
-        PlayTheFirstLine(app);
+        test::PlayTheFirstLine(app);
         ResumeAtTheLastLine(app);
         app.Stop();
         Report("first_line_50k_ms", MedianLaunch(app.options.runtime.dataFolder, app.Server().Url()).firstLineMs, "ms");

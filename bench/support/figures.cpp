@@ -1,10 +1,12 @@
 #include "bench/support/figures.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 namespace quillora::bench {
 
@@ -12,6 +14,17 @@ void Report(std::string_view name, double value, std::string_view unit) {
     fmt::print("{} {:.3f} {}\n", name, value, unit);
     // Each figure is seen as soon as it is known, also when a later one fails.
     std::fflush(stdout);
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace quillora::bench

@@ -18,4 +18,9 @@ void Measure();
 
 void Report(std::string_view name, double value, std::string_view unit);
 
+/// The processor time of all the process's threads, the graphics driver's included, in seconds.
+double CpuSeconds();
+/// A steady clock in seconds.
+double WallSeconds();
+
 }  // namespace quillora::bench

@@ -225,6 +225,31 @@ TEST_F(KeyframeTest, AFileMovesAndFadesTheObjectAndItsCallbackHasTheLastWord) {
     EXPECT_THAT(At(CaptureScreen(), {360 + 30, 640}), IsColor("#FFFFFF"));
 }
 
+TEST_F(KeyframeTest, AFigureFadesInAsOnePictureWithNoPartShowingThroughAnother) {
+    // A white face with a red mouth over it, on a blue backdrop: half faded in, the mouth is half red over blue, not
+    // a lighter patch where the face would show through it.
+    ASSERT_TRUE(LoadScene(
+        R"(<node name="bg" layer="back"><image x="360" y="640" w="720" h="1280" r="0" g="0" b="1"/></node>
+        <node name="face" layer="middle"><image x="360" y="640" w="300" h="300"/>
+          <image x="360" y="600" w="100" h="40" r="1" g="0" b="0"/></node>)"));
+    ASSERT_TRUE(CanvasManager::AddObject("bg", "bg"));
+    ASSERT_TRUE(CanvasManager::AddObject("face", "face"));
+    CanvasManager::SetPos("face", Vec2(0, 0));
+    ASSERT_TRUE(CanvasManager::SetAnim("face", "motion/rise.xml", 1, 0, {}));
+    RunSeconds(0.25);
+    const Bitmap half = Screenshot("canvas_keyframe_fade_as_one");
+    // Half way up the rise, the mouth lies 50 px lower; the face's middle, above the mouth, shows how far it faded.
+    const Pixel face = At(half, {360, 690});
+    const Pixel mouth = At(half, {360, 550});
+    ASSERT_GT(face.r, 40);
+    ASSERT_LT(face.r, 215) << "half faded";
+    EXPECT_NEAR(mouth.g, 0, 2) << "none of the white face shows through the mouth";
+    EXPECT_NEAR(mouth.r, face.r, 3) << "the mouth fades as far as the face";
+    EXPECT_NEAR(mouth.b, 255 - face.r, 3) << "and the blue backdrop shows through it as far";
+    RunSeconds(0.5);
+    EXPECT_THAT(At(CaptureScreen(), {360, 600}), IsColor("#FF0000")) << "opaque once faded in";
+}
+
 TEST_F(KeyframeTest, ACountedLoopCallsBackOnceAfterItsPeriodsAndGoesOn) {
     int finished = 0;
     CanvasManager::SetAnim("box", "motion/bob.xml", 2, 0, [&] { ++finished; });

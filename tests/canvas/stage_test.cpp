@@ -2,6 +2,7 @@
 #include "platform/device/synthetic_input.h"
 #include "platform/device/window.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/image_effects.h"
 
 namespace quillora::test {
 namespace {
@@ -81,12 +82,15 @@ TEST_F(StageTest, InAWideWindowNothingOfTheStageReachesTheSideBarsWhateverDrawsI
     CanvasManager::ApplyLoad();
     RunFrames(1);
 
-    const auto expectFramed = [](const Bitmap& screen, const std::string& what) {
+    const auto expectBarsBlack = [](const Bitmap& screen, const std::string& what) {
         for (const int x : {2, 60, 89, 270, 300, 357}) {
             for (const int y : {75, 160, 300}) {
                 EXPECT_THAT(screen.At(x, y), IsColor("#000000")) << what << " at " << x << ", " << y;
             }
         }
+    };
+    const auto expectFramed = [&](const Bitmap& screen, const std::string& what) {
+        expectBarsBlack(screen, what);
         EXPECT_EQ(screen.At(91, 160), screen.At(268, 160)) << what << ": the beam spans the stage";
         EXPECT_NE(screen.At(91, 160), screen.At(91, 250)) << what << ": the beam is drawn";
     };
@@ -101,6 +105,21 @@ TEST_F(StageTest, InAWideWindowNothingOfTheStageReachesTheSideBarsWhateverDrawsI
     RunFrames(5);
     expectFramed(CaptureScreen(), "with colour effects while quaking");
     RunSeconds(1.0);
+
+    // A dialog's blur over the whole window, from a camera of its own after the stage's.
+    const Bitmap sharp = CaptureScreen();
+    Object& over = Object::Create("DialogCamera");
+    Camera& dialogCamera = over.AddComponent<Camera>();
+    dialogCamera.depth = 10.0f;
+    dialogCamera.cullingMask = LayerMask::None();
+    over.AddComponent<BlurEffect>();
+    RunFrames(1);
+    const Bitmap blurred = Screenshot("canvas_wide_window_blur");
+    expectBarsBlack(blurred, "under a blur");
+    EXPECT_NE(blurred.At(180, 150), sharp.At(180, 150)) << "the beam's edge is blurred";
+    EXPECT_GT(blurred.At(91, 160).r, 100) << "and the beam still reaches the stage's edge";
+    Destroy(over);
+    RunFrames(1);
 
     Shared<Window>().Resize(640, 320);
     CameraManager::Video(Fixture("media/colours.mp4").string());

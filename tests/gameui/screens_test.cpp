@@ -1,9 +1,11 @@
+#include "canvas/stage/camera_manager.h"
 #include "gameui/game_ui_test.h"
 #include "gameui/legacy/modal_drama_recommend.h"
 #include "gameui/legacy/popup_ui.h"
 #include "gameui/screens/fade_screen_ui.h"
 #include "gameui/screens/loading_ui.h"
 #include "gameui/screens/progress_bar.h"
+#include "platform/device/window.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/slider.h"
 #include "platform/widgets/text.h"
@@ -68,6 +70,30 @@ TEST_F(GameUiTest, AFlashGoesToItsColourAndBackInAboutASecondAndAThird) {
     RunSeconds(0.3);
     EXPECT_TRUE(done);
     EXPECT_FALSE(fade.fimage->Owner().IsActiveSelf());
+}
+
+TEST_F(GameUiTest, InAWideWindowAFlashKeepsToTheStageOffTheSideBars) {
+    // A stage of the sample's shape in a window twice as wide: it fills x 90 to 270.
+    Shared<Window>().Resize(360, 320);
+    canvas::CameraManager::FrameStage(Vec2(720.0f, 1280.0f));
+    Fade& fade = *Manager().FadeScreen;
+    fade.Flash(Vec3(1.0f), {});
+    RunSeconds(0.15);
+    const Bitmap flash = Screenshot("flash_wide_window");
+    for (const int x : {92, 180, 268}) {
+        EXPECT_THAT(flash.At(x, 160), IsColor("#FFFFFF", 50)) << "the stage flashes at " << x;
+    }
+    for (const int x : {2, 60, 88, 272, 300, 357}) {
+        EXPECT_THAT(flash.At(x, 160), IsColor("#000000")) << "the bar stays dark at " << x;
+    }
+
+    // The window takes another shape during a fade; the colour follows the stage.
+    fade.Fade(Fade::FADE_TYPE::OUT, 0.1f, {}, Fade::FADE_COLOR::WHITE);
+    Shared<Window>().Resize(640, 320);
+    RunSeconds(0.2);
+    const Bitmap wider = CaptureScreen();
+    EXPECT_THAT(wider.At(320, 160), IsColor("#FFFFFF"));
+    EXPECT_THAT(wider.At(100, 160), IsColor("#000000"));
 }
 
 TEST_F(GameUiTest, APopupClosedByNeitherButtonRunsOnlyItsCancel) {

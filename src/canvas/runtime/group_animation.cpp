@@ -2,6 +2,7 @@
 
 #include "canvas/figures/figure_renderer.h"
 #include "canvas/runtime/canvas_manager.h"
+#include "platform/render/components/render_group.h"
 #include "platform/render/components/renderer.h"
 
 // How groups play named figure animations, keyframe files and timed moves, and how they end them early.
@@ -23,6 +24,22 @@ Action Once(Action action) {
             run();
         }
     };
+}
+
+/// Gives the group and everything below it this alpha as one picture: its parts draw opaque, each layer's object of
+/// the group draws them into a picture of its own, and that picture fades, so no part shows through another.
+void FadeAsOne(CanvasGroup& group, float alpha) {
+    group.ForEach([](CanvasGroup& part) {
+        for (const Handle<Renderer>& renderer : part.Visuals<Renderer>()) {
+            Material& material = renderer->OwnMaterial();
+            material.SetColor(material.GetColor().WithAlpha(1.0f));
+        }
+    });
+    for (const auto& [layer, object] : group.Node().Layers()) {
+        if (object) {
+            object->GetOrAddComponent<RenderGroup>().alpha = alpha;
+        }
+    }
 }
 
 class KeyframeStep : public GroupStep {
@@ -70,13 +87,7 @@ private:
             node.SetScale(m_currScale * m_scaleC->Get(time));
         }
         if (m_alphaC) {
-            const float alpha = m_alphaC->Get(time);
-            m_group.ForEach([alpha](CanvasGroup& group) {
-                for (const Handle<Renderer>& renderer : group.Visuals<Renderer>()) {
-                    Material& material = renderer->OwnMaterial();
-                    material.SetColor(material.GetColor().WithAlpha(alpha));
-                }
-            });
+            FadeAsOne(m_group, m_alphaC->Get(time));
         }
     }
 

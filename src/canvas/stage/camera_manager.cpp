@@ -2,6 +2,7 @@
 
 #include "platform/animation/tween.h"
 #include "platform/core/clock.h"
+#include "platform/device/window.h"
 #include "platform/scene/component_type.h"
 
 namespace quillora::canvas {
@@ -133,6 +134,12 @@ void CameraManager::FrameStage(std::optional<Vec2> designSize) {
             camera->frame = Rect{-half, half};
         }
     }
+}
+
+Rect CameraManager::StageOnScreen() {
+    const Vec2 screen = Shared<Window>().Size();
+    const Handle<Camera> camera = GetCamera(CAMERA_TYPE::BACKGROUND);
+    return camera ? camera->FramePixels(screen) : Rect{Vec2(0.0f), screen};
 }
 
 void CameraManager::EffectOn(CAMERA_TYPE cameraType, EFFECT_TYPE effectType, bool othersOff) {

@@ -58,6 +58,8 @@ public:
     /// Keeps all that the stage cameras draw inside the stage: a canvas of this design size, fitted to the height of
     /// the view. Nothing for no stage: the cameras then draw on the whole screen.
     static void FrameStage(std::optional<Vec2> designSize);
+    /// Where the stage lies on the screen, in pixels from the bottom-left corner: the whole screen without a stage.
+    static Rect StageOnScreen();
     /// Runs the action after that many frames, or at once for 0 or less.
     static void DelayMethod(int delayFrameCount, Action action);
 

@@ -1,8 +1,11 @@
 #include "gameui/screens/fade_screen_ui.h"
 
+#include "canvas/stage/camera_manager.h"
 #include "platform/animation/tween.h"
 #include "platform/scene/component_type.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/rect_transform.h"
 
 namespace quillora::gameui {
 
@@ -70,6 +73,28 @@ void FadeScreenUI::Flash(Vec3 color, Action onFinish) {
         FADE_TYPE::OUT, FLASH_OUT_SECONDS,
         [this, color, onFinish = std::move(onFinish)] { Fade(FADE_TYPE::IN, FLASH_IN_SECONDS, onFinish, color); },
         color);
+}
+
+void FadeScreenUI::OnLateUpdate() {
+    // Before the layout, so that a window that changed its shape is covered as it now is.
+    if (!fimage || !fimage->Owner().IsActive()) {
+        return;
+    }
+    const Handle<RectTransform> rect = fimage->Owner().GetComponent<RectTransform>();
+    const Handle<RectTransform> parent = rect ? rect->ParentRect() : nullptr;
+    const Handle<Canvas> canvas = fimage->Owner().GetComponentInParent<Canvas>();
+    if (!parent || !canvas) {
+        return;
+    }
+    const std::array<Vec3, 4> corners = parent->WorldCorners();
+    const Vec2 low = canvas->WorldToScreen(corners[0]);
+    const Vec2 across = glm::max(canvas->WorldToScreen(corners[2]) - low, Vec2(1.0f));
+    const Rect stage = canvas::CameraManager::StageOnScreen();
+    const Vec2 min = glm::clamp((stage.min - low) / across, 0.0f, 1.0f);
+    const Vec2 max = glm::clamp((stage.max - low) / across, 0.0f, 1.0f);
+    if (rect->AnchorMin() != min || rect->AnchorMax() != max) {
+        rect->SetAnchors(min, max);
+    }
 }
 
 void FadeScreenUI::OnDestroy() {

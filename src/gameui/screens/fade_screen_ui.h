@@ -11,8 +11,9 @@ class Image;
 
 namespace quillora::gameui {
 
-/// A full-screen colour that fades the story in or out, or flashes. After a fade out it stays opaque, and takes the
-/// taps, until the next fade.
+/// A colour over the whole stage that fades the story in or out, or flashes. After a fade out it stays opaque, and
+/// takes the taps, until the next fade. In a window of another shape than the stage it keeps to the stage, off the bars
+/// beside it.
 class FadeScreenUI : public ui::KSUIGameWindow {
 public:
     /// IN goes from opaque to clear, OUT from clear to opaque.
@@ -38,6 +39,7 @@ public:
     Handle<Image> fimage;
 
 protected:
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:

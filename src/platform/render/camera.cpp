@@ -6,6 +6,7 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "platform/device/window.h"
+#include "platform/render/components/render_group.h"
 #include "platform/render/image_effects.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/component_type.h"
@@ -117,53 +118,141 @@ Rect Camera::FramePixels(Vec2 size) const {
     return inside.IsEmpty() ? Rect{inside.min, inside.min} : inside;
 }
 
-void Camera::RecordWorld(DrawList& list, std::span<const Handle<Renderer>> renderers) const {
+namespace {
+
+/// The outermost see-through group that a renderer's object lies in, and the alpha of all those it lies in, or none.
+std::pair<const RenderGroup*, float> ComposingGroup(const Object& object) {
+    const RenderGroup* outermost = nullptr;
+    float alpha = 1.0f;
+    for (const Object* above = &object; above; above = above->Parent().Get()) {
+        if (const Handle<RenderGroup> group = above->GetComponent<RenderGroup>(); group && group->Composes()) {
+            outermost = group.Get();
+            alpha *= std::max(group->alpha, 0.0f);
+        }
+    }
+    return {outermost, alpha};
+}
+
+}  // namespace
+
+void Camera::RecordWorld(DrawList& list, std::span<const Handle<Renderer>> renderers, const TexturePtr& target) {
     struct Entry {
         std::pair<int, float> order;
         Renderer* renderer;
+        const RenderGroup* group;
+        float alpha;
     };
     const Vec3 forward = Owner().Rotation() * Vec3(0.0f, 0.0f, 1.0f);
     std::vector<Entry> seen;
     for (const Handle<Renderer>& renderer : renderers) {
         if (cullingMask.Contains(renderer->Owner().Layer())) {
             const float distance = glm::dot(renderer->Owner().Position(), forward);
-            seen.push_back({{renderer->sortingOrder, std::isnan(distance) ? 0.0f : -distance}, renderer.Get()});
+            const auto [group, alpha] = ComposingGroup(renderer->Owner());
+            seen.push_back(
+                {{renderer->sortingOrder, std::isnan(distance) ? 0.0f : -distance}, renderer.Get(), group, alpha});
         }
     }
     std::ranges::stable_sort(seen, {}, &Entry::order);
-    for (const Entry& entry : seen) {
-        CatchAndLog([&] { entry.renderer->Draw(list); });
+
+    const Vec2 size = list.SizeOf(target);
+    bool composed = false;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const RenderGroup* group = std::exchange(seen[i].group, nullptr);
+        if (!seen[i].renderer) {
+            continue;  // drawn with its group
+        }
+        if (!group) {
+            CatchAndLog([&] { seen[i].renderer->Draw(list); });
+            continue;
+        }
+        // The group's picture lies where its farthest renderer would be drawn, with all the rest of it on top.
+        const float alpha = seen[i].alpha;
+        if (alpha > 0.0f) {
+            m_groupTarget = Texture::RenderTarget(size, m_groupTarget);
+            list.BeginPass(m_groupTarget, ViewProjection(), Color::Clear());
+        }
+        for (size_t j = i; j < seen.size(); ++j) {
+            if (j == i || seen[j].group == group) {
+                if (alpha > 0.0f) {
+                    CatchAndLog([&] { seen[j].renderer->Draw(list); });
+                }
+                seen[j].renderer = nullptr;
+            }
+        }
+        if (alpha > 0.0f) {
+            list.BeginPass(target, PixelProjection(size));
+            list.AddQuad({m_groupTarget, nullptr, Color::White().WithAlpha(alpha)}, Mat4(1.0f), {Vec2(0.0f), size});
+            list.BeginPass(target, ViewProjection());
+            composed = true;
+        }
+    }
+    if (!composed) {
+        m_groupTarget = nullptr;
     }
 }
 
-void Camera::Record(DrawList& list, std::span<const Handle<Renderer>> renderers,
-                    std::span<const Handle<ScreenLayer>> layers) {
-    std::vector<MaterialPtr> filters;
-    std::vector<ScreenEffect*> screenEffects;
+std::vector<ScreenEffect*> Camera::ScreenEffects() const {
+    std::vector<ScreenEffect*> effects;
     for (int i = 0; i < Owner().ComponentCount(); ++i) {
-        Component& component = Owner().ComponentAt(i);
-        if (auto* filter = dynamic_cast<MaterialEffect*>(&component);
-            filter && filter->IsEnabled() && filter->material) {
-            filters.push_back(filter->material);
-        } else if (auto* effect = dynamic_cast<ScreenEffect*>(&component); effect && effect->IsEnabled()) {
-            screenEffects.push_back(effect);
+        if (auto* effect = dynamic_cast<ScreenEffect*>(&Owner().ComponentAt(i)); effect && effect->IsEnabled()) {
+            effects.push_back(effect);
         }
     }
-    const Vec2 size = list.SizeOf(targetTexture);
-    for (size_t i = 0; i < m_workTargets.size(); ++i) {
-        m_workTargets[i] = i < filters.size() ? Texture::RenderTarget(size, m_workTargets[i]) : nullptr;
-    }
+    return effects;
+}
 
+void Camera::SetFrameOf(DrawList& list, Vec2 size) const {
     // Every pass from here on, the effects' included, keeps to the frame; its share of the target holds for work
     // targets of other sizes too.
     const Rect framed = FramePixels(size);
     const Vec2 across = glm::max(size, Vec2(1.0f));
     list.SetFrame(frame ? std::optional(Rect{framed.min / across, framed.max / across}) : std::nullopt);
+}
+
+bool Camera::HoldsPicture(const DrawList& list) const {
+    const Vec2 size = list.SizeOf(targetTexture);
+    return std::ranges::any_of(ScreenEffects(),
+                               [&](const ScreenEffect* effect) { return effect->HeldPicture(size) != nullptr; });
+}
+
+void Camera::RecordHeld(DrawList& list) {
+    const std::vector<ScreenEffect*> effects = ScreenEffects();
+    const Vec2 size = list.SizeOf(targetTexture);
+    const auto held = std::ranges::find_if(effects.rbegin(), effects.rend(), [&](const ScreenEffect* effect) {
+        return effect->HeldPicture(size) != nullptr;
+    });
+    if (held == effects.rend()) {
+        return;
+    }
+    SetFrameOf(list, size);
+    list.Copy((*held)->HeldPicture(size), targetTexture);
+    for (auto after = held.base(); after != effects.end(); ++after) {
+        (*after)->Apply(list, targetTexture);
+    }
+    list.SetFrame(std::nullopt);
+}
+
+void Camera::Record(DrawList& list, std::span<const Handle<Renderer>> renderers,
+                    std::span<const Handle<ScreenLayer>> layers) {
+    std::vector<MaterialPtr> filters;
+    for (int i = 0; i < Owner().ComponentCount(); ++i) {
+        if (auto* filter = dynamic_cast<MaterialEffect*>(&Owner().ComponentAt(i));
+            filter && filter->IsEnabled() && filter->material) {
+            filters.push_back(filter->material);
+        }
+    }
+    const std::vector<ScreenEffect*> screenEffects = ScreenEffects();
+    const Vec2 size = list.SizeOf(targetTexture);
+    for (size_t i = 0; i < m_workTargets.size(); ++i) {
+        m_workTargets[i] = i < filters.size() ? Texture::RenderTarget(size, m_workTargets[i]) : nullptr;
+    }
+    SetFrameOf(list, size);
+    const Rect framed = FramePixels(size);
 
     const TexturePtr& target = filters.empty() ? targetTexture : m_workTargets[0];
     const std::optional<Color> unpainted = filters.empty() ? std::nullopt : std::optional(Color::Clear());
     list.BeginPass(target, ViewProjection(), clear ? backgroundColor : unpainted);
-    RecordWorld(list, renderers);
+    RecordWorld(list, renderers, target);
     for (const Handle<ScreenLayer>& layer : layers) {
         if (layer->camera.Get() == this) {
             list.BeginPass(target, PixelProjection(size));

@@ -8,6 +8,7 @@
 
 namespace quillora::inline platform {
 
+class ScreenEffect;
 class ScreenLayer;
 
 /// A set of render layers. Templates write "all", "none" or the layers' numbers: "8 9".
@@ -46,6 +47,12 @@ public:
 
     void Record(DrawList& list, std::span<const Handle<Renderer>> renderers,
                 std::span<const Handle<ScreenLayer>> layers);
+    /// Whether one of its screen effects holds a picture that stands for all that this camera and those before it
+    /// drew into its target.
+    bool HoldsPicture(const DrawList& list) const;
+    /// In place of Record while it holds a picture: lays the last held one on its target and applies only the effects
+    /// after it.
+    void RecordHeld(DrawList& list);
 
     float depth = 0.0f;
     bool isMain = false;
@@ -78,10 +85,15 @@ public:
 private:
     Mat4 Projection() const;
     Mat4 View() const;
-    void RecordWorld(DrawList& list, std::span<const Handle<Renderer>> renderers) const;
+    std::vector<ScreenEffect*> ScreenEffects() const;
+    void SetFrameOf(DrawList& list, Vec2 size) const;
+    /// Draws the renderers that it sees into `target`; see-through render groups each into a picture of their own.
+    void RecordWorld(DrawList& list, std::span<const Handle<Renderer>> renderers, const TexturePtr& target);
 
     /// Held only while an effect needs them.
     std::array<TexturePtr, 2> m_workTargets;
+    /// Held only while a render group is drawn apart.
+    TexturePtr m_groupTarget;
 };
 
 /// Something drawn flat on the screen along with everything below its object, in pixels; a canvas is one.

@@ -53,7 +53,8 @@ void DrawList::BeginPass(TexturePtr target, const Mat4& viewProjection, std::opt
         const Vec2 size = SizeOf(target);
         scissor = Rect{glm::round(m_frame->min * size), glm::round(m_frame->max * size)};
     }
-    m_passes.push_back({std::move(target), viewProjection, clear, std::nullopt, m_batches.size(), scissor});
+    m_passes.push_back(
+        {std::move(target), viewProjection, clear, std::nullopt, std::nullopt, m_batches.size(), scissor});
     m_clip = {};
     m_opacity = 1.0f;
 }
@@ -63,9 +64,10 @@ void DrawList::Blit(TexturePtr source, TexturePtr target, MaterialPtr material, 
     AddQuad({std::move(source), std::move(material), Color::White(), blend}, Mat4(1.0f), WHOLE_TEXTURE);
 }
 
-void DrawList::Copy(TexturePtr source, TexturePtr target) {
+void DrawList::Copy(TexturePtr source, TexturePtr target, std::optional<Rect> part) {
     BeginPass(std::move(target), Mat4(1.0f));
     m_passes.back().copyOf = std::move(source);
+    m_passes.back().copyPart = part;
 }
 
 Vec2 DrawList::ToPixels(Vec3 world) const {

@@ -54,6 +54,8 @@ public:
         std::optional<Color> clear;
         /// When set, the pass begins by copying this (absent: the screen) over its target, scaled to fit.
         std::optional<TexturePtr> copyOf;
+        /// The part of `copyOf` that is copied, as shares of its size; absent: all of it.
+        std::optional<Rect> copyPart;
         size_t firstBatch = 0;
         /// The frame in the target's pixels: its clearing, its copy and all its batches stay inside.
         std::optional<Rect> scissor;
@@ -84,8 +86,9 @@ public:
     void BeginPass(TexturePtr target, const Mat4& viewProjection, std::optional<Color> clear = {});
     /// A pass over all of `target` that shows `source` through a material.
     void Blit(TexturePtr source, TexturePtr target, MaterialPtr material = {}, BlendMode blend = BlendMode::Opaque);
-    /// Copies one target over another. Unlike Blit it can read the screen.
-    void Copy(TexturePtr source, TexturePtr target);
+    /// Copies one target, or a part of it given as shares of its size, over another. Unlike Blit it can read the
+    /// screen.
+    void Copy(TexturePtr source, TexturePtr target, std::optional<Rect> part = {});
 
     /// The current pass's target in pixels, and its view.
     Vec2 TargetSize() const { return SizeOf(m_passes.back().target); }

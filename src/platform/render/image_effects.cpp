@@ -1,6 +1,11 @@
 #include "platform/render/image_effects.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "platform/render/camera.h"
 #include "platform/scene/component_type.h"
+#include "platform/scene/world.h"
 
 namespace quillora::inline platform {
 namespace {
@@ -36,34 +41,80 @@ void BlurEffect::Describe(ComponentType<BlurEffect>& type) {
 }
 REGISTER_COMPONENT(BlurEffect, ImageEffect);
 
-void BlurEffect::Apply(DrawList& list, const TexturePtr& target) {
-    const Vec2 full = list.SizeOf(target);
-    const Vec2 smallest = glm::max(glm::round(full * std::min(1.0f, BLUR_SIDE / std::max(full.x, full.y))), 1.0f);
+std::vector<Rect> BlurEffect::Parts(Vec2 size, const TexturePtr& target) const {
+    const Rect whole{Vec2(0.0f), size};
+    const Handle<Camera> own = Owner().GetComponent<Camera>();
+    std::optional<Rect> framed;
+    for (const Handle<Camera>& camera : FindComponents<Camera>()) {
+        if (camera->frame && camera->IsActiveAndEnabled() && camera->targetTexture == target &&
+            (!own || camera->depth < own->depth)) {
+            framed = camera->FramePixels(size);
+            break;
+        }
+    }
+    if (!framed || *framed == whole) {
+        return {whole};
+    }
+    // The frame, the bars on its left and right the whole height, and those above and below it its width.
+    const std::vector<Rect> all{*framed,
+                                {Vec2(0.0f), {framed->min.x, size.y}},
+                                {{framed->max.x, 0.0f}, size},
+                                {{framed->min.x, 0.0f}, {framed->max.x, framed->min.y}},
+                                {{framed->min.x, framed->max.y}, {framed->max.x, size.y}}};
+    std::vector<Rect> parts;
+    std::ranges::copy_if(all, std::back_inserter(parts), [](const Rect& part) { return !part.IsEmpty(); });
+    return parts;
+}
 
-    // By halves, since a filter that skips pixels makes fine detail flicker.
+void BlurEffect::BlurPart(DrawList& list, const TexturePtr& target, const Rect& part, float scale, Piece& piece) {
+    const Vec2 full = list.SizeOf(target);
+    const Vec2 smallest = glm::max(glm::round(part.Size() * scale), 1.0f);
+
+    // By halves, since a filter that skips pixels makes fine detail flicker. The first copy takes the part alone, so
+    // nothing around it is read into it.
     TexturePtr picture = target;
     size_t step = 0;
-    for (Vec2 size = full; step == 0 || size != smallest; ++step) {
+    for (Vec2 size = part.Size(); step == 0 || size != smallest; ++step) {
         size = glm::max(glm::floor(size / 2.0f), smallest);
-        m_halvings.resize(std::max(m_halvings.size(), step + 1));
-        m_halvings[step] = Texture::RenderTarget(size, m_halvings[step]);
-        list.Copy(std::exchange(picture, m_halvings[step]), m_halvings[step]);
+        piece.halvings.resize(std::max(piece.halvings.size(), step + 1));
+        piece.halvings[step] = Texture::RenderTarget(size, piece.halvings[step]);
+        list.Copy(std::exchange(picture, piece.halvings[step]), piece.halvings[step],
+                  step == 0 ? std::optional(Rect{part.min / full, part.max / full}) : std::nullopt);
     }
-    m_halvings.resize(step);
+    piece.halvings.resize(step);
 
-    m_spare = Texture::RenderTarget(smallest, m_spare);
-    m_directions[0]->SetVector("_Step", {1.0f / smallest.x, 0.0f, 0.0f, 0.0f});
-    m_directions[1]->SetVector("_Step", {0.0f, 1.0f / smallest.y, 0.0f, 0.0f});
+    piece.spare = Texture::RenderTarget(smallest, piece.spare);
+    piece.directions[0]->SetVector("_Step", {1.0f / smallest.x, 0.0f, 0.0f, 0.0f});
+    piece.directions[1]->SetVector("_Step", {0.0f, 1.0f / smallest.y, 0.0f, 0.0f});
     for (int i = 0; i < iterations; ++i) {
-        list.Blit(picture, m_spare, m_directions[0]);
-        list.Blit(m_spare, picture, m_directions[1]);
+        list.Blit(picture, piece.spare, piece.directions[0]);
+        list.Blit(piece.spare, picture, piece.directions[1]);
     }
-    list.Blit(picture, target);
+    list.BeginPass(m_held, PixelProjection(Vec2(1.0f)));
+    list.AddQuad({picture, nullptr, Color::White(), BlendMode::Opaque}, Mat4(1.0f), {part.min / full, part.max / full});
+}
+
+void BlurEffect::Apply(DrawList& list, const TexturePtr& target) {
+    const Vec2 full = list.SizeOf(target);
+    const float scale = std::min(1.0f, BLUR_SIDE / std::max(full.x, full.y));
+    const std::vector<Rect> parts = Parts(full, target);
+    m_pieces.resize(parts.size());
+    m_held = Texture::RenderTarget(full, m_held);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        BlurPart(list, target, parts[i], scale, m_pieces[i]);
+    }
+    list.Copy(m_held, target);
+    m_heldSize = full;
+}
+
+TexturePtr BlurEffect::HeldPicture(Vec2 size) const {
+    return IsEnabled() && m_heldSize == size ? m_held : nullptr;
 }
 
 void BlurEffect::OnDisable() {
-    m_halvings.clear();
-    m_spare = nullptr;
+    m_pieces.clear();
+    m_held = nullptr;
+    m_heldSize.reset();
 }
 
 }  // namespace quillora::inline platform

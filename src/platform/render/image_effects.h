@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "platform/render/draw_list.h"
 #include "platform/scene/object.h"
@@ -33,6 +34,9 @@ class ScreenEffect : public ImageEffect {
 public:
     /// An absent target is the screen.
     virtual void Apply(DrawList& list, const TexturePtr& target) = 0;
+    /// A picture of a target of this size as the effect last left it, which stands for all that was drawn up to it:
+    /// while there is one, nothing up to it needs drawing again. None: the effect works from what lies under it.
+    virtual TexturePtr HeldPicture(Vec2 /*size*/) const { return nullptr; }
 };
 
 /// Lays a colour, or a texture in that colour, over the picture.
@@ -47,10 +51,16 @@ public:
 };
 
 /// A Gaussian blur, worked out on a small copy of the picture so that it is cheap and looks alike at any window size.
+/// It blurs once and then holds its picture, since what lies under a blur shows too little to follow: until it is
+/// switched off, refreshed or the target changes size, nothing under it is drawn again. What lies inside the frame of
+/// a camera before it and what lies around that frame are blurred apart, so that neither bleeds into the other.
 class BlurEffect : public ScreenEffect {
 public:
     static void Describe(ComponentType<BlurEffect>& type);
     void Apply(DrawList& list, const TexturePtr& target) override;
+    TexturePtr HeldPicture(Vec2 size) const override;
+    /// Blurs again at the next frame, for a change under it that should show.
+    void Refresh() { m_heldSize.reset(); }
 
     /// More blur further.
     int iterations = 2;
@@ -59,9 +69,20 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<TexturePtr> m_halvings;
-    TexturePtr m_spare;
-    std::array<MaterialPtr, 2> m_directions{Material::Create("Blur"), Material::Create("Blur")};
+    /// What blurs one part of the target.
+    struct Piece {
+        std::vector<TexturePtr> halvings;
+        TexturePtr spare;
+        std::array<MaterialPtr, 2> directions{Material::Create("Blur"), Material::Create("Blur")};
+    };
+
+    /// The parts of a target of this size that are blurred apart, in pixels.
+    std::vector<Rect> Parts(Vec2 size, const TexturePtr& target) const;
+    void BlurPart(DrawList& list, const TexturePtr& target, const Rect& part, float scale, Piece& piece);
+
+    std::vector<Piece> m_pieces;
+    TexturePtr m_held;
+    std::optional<Vec2> m_heldSize;
 };
 
 }  // namespace quillora::inline platform

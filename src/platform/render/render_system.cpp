@@ -59,8 +59,17 @@ void RenderSystem::Record(DrawList& list) {
     const Vec2 size = Shared<Window>().Size();
     list.Reset(size);
     list.BeginPass(nullptr, PixelProjection(size), Color::Black());
-    for (const Handle<Camera>& camera : cameras) {
-        camera->Record(list, m_worldRenderers, layers);
+    // A camera that holds a picture of the screen stands for itself and every camera before it, which then draw
+    // nothing: a blurred backdrop under a dialog costs what a still screen does, however the stage moves beneath.
+    const auto held = std::ranges::find_if(cameras.rbegin(), cameras.rend(), [&](const Handle<Camera>& camera) {
+        return !camera->targetTexture && camera->HoldsPicture(list);
+    });
+    m_recordedHeld = held != cameras.rend();
+    if (m_recordedHeld) {
+        (*held)->RecordHeld(list);
+    }
+    for (auto camera = held.base(); camera != cameras.end(); ++camera) {
+        (*camera)->Record(list, m_worldRenderers, layers);
     }
     for (const Handle<ScreenLayer>& layer : layers) {
         if (!layer->camera) {
@@ -103,6 +112,15 @@ void RenderSystem::OnPhase(Phase phase) {
     }
     std::swap(m_recorded, m_shown);
     ++m_framesDrawn;
+    // A picture held from this frame on gives the pixels just drawn: the list that lays it stands for the screen, so
+    // that the next frame, which draws from it, is not drawn again for that alone.
+    const auto holds = [this](const Handle<Camera>& camera) {
+        return !camera->targetTexture && camera->HoldsPicture(m_shown);
+    };
+    if (!m_recordedHeld && std::ranges::any_of(m_cameras, holds)) {
+        Record(m_recorded);
+        std::swap(m_recorded, m_shown);
+    }
 }
 
 }  // namespace quillora::inline platform

@@ -39,6 +39,8 @@ private:
     DrawList m_recorded;
     DrawList m_shown;
     TexturePtr m_unseenScreen;
+    /// Whether the last list recorded lays a held picture in place of what it stands for.
+    bool m_recordedHeld = false;
 
     std::optional<std::uint64_t> m_structureVersion;
     std::vector<Handle<Camera>> m_cameras;

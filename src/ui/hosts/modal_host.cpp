@@ -117,6 +117,8 @@ void ModalHost::SwitchUIState(OVERLAY_TYPE type) {
     }
     overlay->SetEnabled(type == OVERLAY_TYPE::GRAY || type == OVERLAY_TYPE::GRAY_BLUR);
     blur->SetEnabled(type == OVERLAY_TYPE::BLUR || type == OVERLAY_TYPE::GRAY_BLUR);
+    // The blur holds the screen as it was when it came on; a dialog that comes to the top shows the screen as it is.
+    blur->Refresh();
 }
 
 void ModalHost::EnableModal(bool enabled) {

@@ -37,6 +37,16 @@ protected:
         return box;
     }
 
+    /// How many of five frames reach the graphics device, as in a window, after the change.
+    static std::int64_t FramesDrawnAfter(const Action& change) {
+        RenderSystem& system = Shared<RenderSystem>();
+        system.SetDrawsUnseen(true);
+        const std::int64_t before = system.FramesDrawn();
+        change();
+        RunFrames(5);
+        return system.FramesDrawn() - before;
+    }
+
     static constexpr Rect WHOLE{{0, 0}, {100, 100}};
     static constexpr Rect LEFT{{0, 0}, {50, 100}};
     static constexpr Rect BOTTOM{{0, 0}, {100, 50}};
@@ -147,6 +157,35 @@ TEST_F(DrawingTest, ABlurredDimmedBackgroundLiesBehindASharpPanel) {
     EXPECT_EQ(CountHalfLit(CaptureScreen(), 40, 10, 20, 0, 128), 0) << "an unblurred edge is hard";
 }
 
+TEST_F(DrawingTest, ABlurHoldsItsPictureWhileWhatLiesUnderItMovesUntilItIsRefreshed) {
+    AddCamera().clear = true;
+    SpriteRenderer& box = AddBox(LEFT, "#FFFFFF");
+    // The blur's camera draws nothing of its own; the panel over it comes from a camera after it.
+    Camera& over = AddCamera(2, 1.0f);
+    AddCamera(1, 2.0f);
+    const Rect panel{{60, 30}, {90, 70}};
+    SpriteRenderer& sharp = AddBox(panel, "#F0E6D2", 0.0f, 1);
+
+    BlurEffect* blur = nullptr;
+    EXPECT_EQ(FramesDrawnAfter([&] { blur = &over.Owner().AddComponent<BlurEffect>(); }), 1);
+    const Bitmap held = CaptureScreen();
+    EXPECT_GE(CountHalfLit(held, 40, 10, 20, 0, 255), 4) << "blurred";
+    EXPECT_EQ(FramesDrawnAfter([&] { box.Owner().SetLocalPosition({30, 0, 0}); }), 0) << "what lies under it is held";
+    EXPECT_EQ(CaptureScreen(), held);
+
+    EXPECT_EQ(FramesDrawnAfter([&] { sharp.color = *Color::Parse("#102030"); }), 1) << "what lies over it is drawn";
+    EXPECT_THAT(CaptureScreen().At(75, 50), IsColor("#102030"));
+
+    EXPECT_EQ(FramesDrawnAfter([&] { blur->Refresh(); }), 1);
+    EXPECT_GE(CountHalfLit(CaptureScreen(), 70, 10, 20, 0, 255), 4) << "blurred again where the box now is";
+    EXPECT_EQ(FramesDrawnAfter([&] { box.Owner().SetLocalPosition({0, 0, 0}); }), 0);
+    EXPECT_EQ(FramesDrawnAfter([&] { Shared<Window>().Resize(90, 100); }), 1) << "a new size is blurred anew";
+    EXPECT_GE(CountHalfLit(CaptureScreen(), 40, 10, 20, 0, 255), 4) << "from the box where it is now";
+
+    EXPECT_EQ(FramesDrawnAfter([&] { blur->SetEnabled(false); }), 1);
+    EXPECT_EQ(CountHalfLit(CaptureScreen(), 40, 10, 20, 0, 255), 0) << "without the blur the edge is hard again";
+}
+
 TEST_F(DrawingTest, MeshesAreDepthTestedAndCulledInPerspectiveIntoATarget) {
     AddResource("Shaders/Solid.frag", "#pragma depth\n#pragma cull back\nvec4 Shade() { return v_color; }");
     AddResource("Shaders/Solid.vert", R"(
@@ -236,26 +275,18 @@ TEST_F(DrawingTest, OnlyFramesThatChangedAreDrawn) {
     const TexturePtr property = Texture::FromBitmap(Bitmap(1, 1));
     box.sprite = Sprite::Create(video);
     box.OwnMaterial().SetTexture("_HeightTex", property);
-    RenderSystem& system = Shared<RenderSystem>();
-    system.SetDrawsUnseen(true);
-    const auto framesDrawnAfter = [&](const Action& change) {
-        const std::int64_t before = system.FramesDrawn();
-        change();
-        RunFrames(5);
-        return system.FramesDrawn() - before;
-    };
 
-    EXPECT_EQ(framesDrawnAfter([] {}), 1);
-    EXPECT_EQ(framesDrawnAfter([&] { box.Owner().SetLocalPosition({1, 0, 0}); }), 1);
-    EXPECT_EQ(framesDrawnAfter([&] { box.OwnMaterial().SetFloat("Rate", 0.5f); }), 1);
-    EXPECT_EQ(framesDrawnAfter([&] { box.OwnMaterial().SetFloat("Rate", 0.5f); }), 0);
-    EXPECT_EQ(framesDrawnAfter([&] { video->Update(Bytes(4, 9)); }), 1);
-    EXPECT_EQ(framesDrawnAfter([&] { property->Update(Bytes(4, 9)); }), 1);
-    EXPECT_EQ(framesDrawnAfter([&] { camera.AddComponent<BlurEffect>(); }), 1);
-    EXPECT_EQ(framesDrawnAfter([&] { Shared<Window>().Resize(90, 100); }), 1);
+    EXPECT_EQ(FramesDrawnAfter([] {}), 1);
+    EXPECT_EQ(FramesDrawnAfter([&] { box.Owner().SetLocalPosition({1, 0, 0}); }), 1);
+    EXPECT_EQ(FramesDrawnAfter([&] { box.OwnMaterial().SetFloat("Rate", 0.5f); }), 1);
+    EXPECT_EQ(FramesDrawnAfter([&] { box.OwnMaterial().SetFloat("Rate", 0.5f); }), 0);
+    EXPECT_EQ(FramesDrawnAfter([&] { video->Update(Bytes(4, 9)); }), 1);
+    EXPECT_EQ(FramesDrawnAfter([&] { property->Update(Bytes(4, 9)); }), 1);
+    EXPECT_EQ(FramesDrawnAfter([&] { camera.AddComponent<BlurEffect>(); }), 1);
+    EXPECT_EQ(FramesDrawnAfter([&] { Shared<Window>().Resize(90, 100); }), 1);
     SyntheticInput::MinimizeWindow();
-    EXPECT_EQ(framesDrawnAfter([&] { box.color = Color::Black(); }), 0);
-    EXPECT_EQ(framesDrawnAfter(SyntheticInput::RestoreWindow), 1);
+    EXPECT_EQ(FramesDrawnAfter([&] { box.color = Color::Black(); }), 0);
+    EXPECT_EQ(FramesDrawnAfter(SyntheticInput::RestoreWindow), 1);
 }
 
 int CountLit(const Bitmap& screen, const Rect& area) {

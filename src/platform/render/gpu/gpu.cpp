@@ -111,9 +111,12 @@ private:
         // The scissor also bounds the copy and the clearing.
         ApplyScissor(pass.scissor);
         if (pass.copyOf) {
-            const glm::ivec2 from = list.SizeOf(*pass.copyOf);
+            const Vec2 from = list.SizeOf(*pass.copyOf);
+            const Rect part = pass.copyPart.value_or(WHOLE_TEXTURE);
+            const glm::ivec2 low = glm::round(part.min * from);
+            const glm::ivec2 high = glm::round(part.max * from);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-            glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBlitFramebuffer(low.x, low.y, high.x, high.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         if (const auto& color = pass.clear) {
             glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
