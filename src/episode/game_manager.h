@@ -10,6 +10,7 @@
 #include "data/master/master_records.h"
 #include "engine/command_engine.h"
 #include "engine/command_thread.h"
+#include "episode/assets/asset_plan.h"
 #include "episode/manifest/quillora_manifest.h"
 #include "episode/saves/save_files.h"
 #include "episode/saves/save_records.h"
@@ -54,8 +55,10 @@ public:
     Handle<engine::CommandEngine> Engine() const { return m_engine; }
     Handle<engine::CommandThread> ActiveThread() const { return m_activeThread; }
     /// The manifest of the current play, once it has been read.
-    const QuilloraManifest* Manifest() const { return m_manifest ? &*m_manifest : nullptr; }
-    void SetManifest(std::optional<QuilloraManifest> manifest) { m_manifest = std::move(manifest); }
+    const QuilloraManifest* Manifest() const { return m_manifest.get(); }
+    void SetManifest(std::optional<QuilloraManifest> manifest) {
+        m_manifest = manifest ? std::make_shared<const QuilloraManifest>(std::move(*manifest)) : nullptr;
+    }
 
     /// The configuration of this build of the app that the screens are shaped by, loaded on first use.
     static const app::StandaloneConfigAsset& individualConfig() { return app::StandaloneConfigAsset::individual(); }
@@ -154,7 +157,7 @@ public:
     Task<bool> LoadManifest();
     /// The drama's current manifest, for the season picker: downloaded when it is not cached. Raises what went wrong;
     /// a cached file that does not read is deleted first, so that the next try fetches it again.
-    Task<QuilloraManifest> GetManifest();
+    Task<std::shared_ptr<const QuilloraManifest>> GetManifest();
     /// Creates the chapter's thread over the script, rebuilds the scene up to the saved command and starts the fade.
     /// False when there is no engine object to hold the thread. Warnings about the script call it `scriptName`.
     bool StartGameV1(const std::string& text, const std::string& hash, std::string_view scriptName = {});
@@ -174,8 +177,14 @@ private:
                            std::optional<std::string> manifest, std::optional<std::string> script,
                            std::string canvasURL);
     Routine ResumeAt(int commandId);
-    Task<bool> PrepareAndLaunch(std::uint64_t play);
-    Task<bool> DownloadAssetManifests(std::vector<AssetManifest> assetList, std::vector<AssetManifest> allOtherAssets);
+    /// How a try at starting the chapter ended: it plays; a request or download did not go through, which a retry
+    /// may get past as things are; or what the cache holds stopped it, which would stop every retry alike.
+    enum class StartOutcome { PLAYING, DOWNLOAD_FAILED, CONTENT_FAILED };
+    Task<StartOutcome> PrepareAndLaunch(std::uint64_t play);
+    /// Asks the server where the surveyed files are and fetches the chapter's, and those ahead that fit.
+    Task<StartOutcome> DownloadAssetManifests(AssetPlan::Survey survey);
+    /// Deletes the cached manifest of the failed start and the chapter's stored files that lost their hash.
+    Task<> ForgetWhatFailed();
     Task<bool> StartGameV1(AssetManifest asset);
     Routine FadeAnimation(Handle<engine::CommandThread> thread);
     /// Whether the play that a routine began for is still the one running.
@@ -186,7 +195,10 @@ private:
     std::uint64_t m_playSerial = 0;
     Handle<engine::CommandEngine> m_engine;
     Handle<engine::CommandThread> m_activeThread;
-    std::optional<QuilloraManifest> m_manifest;
+    /// Shared, so that preparing the chapter on another thread may go on reading it after the play has moved on.
+    std::shared_ptr<const QuilloraManifest> m_manifest;
+    /// Where the play's manifest is cached; nothing before it is known, and for plays handed a manifest whole.
+    std::optional<Path> m_manifestFile;
     Orientation m_orientation = Orientation::Portrait;
     Action m_deviceRotateCB;
 

@@ -643,9 +643,9 @@ TEST_F(SampleDialogs, ShowTheSampleDramasTextsInEnglishAndJapanese) {
         survey->Cancel();
         ASSERT_TRUE(RunUntil([&] { return !survey; }));
 
-        auto manifest = std::make_shared<std::optional<QuilloraManifest>>();
+        auto manifest = std::make_shared<std::shared_ptr<const QuilloraManifest>>();
         game->StartTask([self = game, manifest]() -> Routine { *manifest = co_await self->GetManifest(); });
-        ASSERT_TRUE(RunUntil([&manifest] { return manifest->has_value(); }));
+        ASSERT_TRUE(RunUntil([&manifest] { return *manifest != nullptr; }));
         game->SetManifest(**manifest);
         auto save = std::make_shared<UserSaveData>();
         save->DramaId = 1;

@@ -96,6 +96,21 @@ protected:
         return *SaveFiles::ToDramaAssetPath(hash, master->GetDramaMasterData(DRAMA)->PackageName);
     }
 
+    /// Puts a pack in the place of one of the drama's files, whose one deflated piece declares 16 bytes and unfolds
+    /// into `unfolded`, and starts the server and the app again on it.
+    Bytes ServePackThatUnfoldsBeyondItsSize(const char* asset, size_t unfolded) {
+        constexpr size_t UNPACKED_SIZE_AT = 39;
+        ByteWriter bomb;
+        EXPECT_TRUE(content::AssetPack::Write(bomb, "n", Bytes(unfolded),
+                                              {.compressionType = content::AssetPack::CompressionType::DEFLATE}));
+        bomb.Patch<std::uint32_t>(UNPACKED_SIZE_AT, 16);
+        WriteFile(folder / "drama/assets" / asset, bomb.Data());
+        server->Restart();
+        Restart();
+        StartApp();
+        return ToBytes(bomb.Data());
+    }
+
     /// The manifest as the server makes it, with one more asset in the prologue's chapter.
     std::string ManifestWith(const std::string& asset) const {
         const server::Drama drama = server::LoadDrama(folder / "drama");
@@ -217,6 +232,39 @@ TEST_F(EpisodeStart, AManifestThatNamesAFileOutsideItsFolderIsRefusedWithTheRetr
     }
 }
 
+TEST_F(EpisodeStart, AManifestThatLeadsTheStartAstrayIsFetchedAgainSoTheFirstRetryAgainstAnHonestServerPlays) {
+    // Another chapter's script becomes a damaged pack, which the server then has and serves.
+    const Bytes bomb = ServePackThatUnfoldsBeyondItsSize("scripts/lamp.txt", 1 << 20);
+
+    const server::Drama drama = server::LoadDrama(folder / "drama");
+    const std::string honest = server::Content(drama).Manifest(drama.serial, "en").madeBody;
+    const std::string script = content::FileUtil::CalcMd5(folder / "drama/assets/scripts/prologue.txt");
+    ASSERT_NE(honest.find(script), std::string::npos);
+    const std::pair<const char*, std::string> tampered[] = {
+        {"a script the server does not know", ReplaceAll(honest, script, std::string(32, '0'))},
+        // The reader takes the hash up to the NUL, which leaves one that the server does not know.
+        {"a script hash cut by a NUL", ReplaceAll(honest, script, script.substr(0, 8) + "&#0;" + script.substr(8))},
+        {"a script that is a damaged pack", ReplaceAll(honest, script, content::FileUtil::CalcMd5(bomb))},
+        {"no chapter where the save is",
+         ReplaceAll(ReplaceAll(honest, "<chapter ", "<part "), "</chapter>", "</part>")},
+    };
+    for (const auto& [what, manifest] : tampered) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(content::FileIOManager::TemporaryCachePath() / "manifests");
+        server->Inject({.target = "manifest.xml",
+                        .headers = {{"x-amz-meta-customhash", content::FileUtil::CalcMd5(AsBytes(manifest))}},
+                        .body = manifest});
+        server->ClearRequests();
+        EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
+        EXPECT_FALSE(std::filesystem::exists(CachedManifest())) << "the retry would read it again";
+        log.TakeErrors();
+
+        // The server is honest again: the one fault was used up.
+        EXPECT_EQ(Retry(), "PROLOGUE_END_MESSAGE");
+        EXPECT_EQ(Count("manifest.xml"), 2);
+    }
+}
+
 TEST_F(EpisodeStart, AFolderInThePlaceOfAStoredFileIsRemovedAndTheFileFetchedAgain) {
     Play(PROLOGUE);
     const Path stored[] = {StoredAsset("scripts/prologue.txt"), StoredAsset("scenes/main.xml"), CachedManifest()};
@@ -235,18 +283,10 @@ TEST_F(EpisodeStart, AFolderInThePlaceOfAStoredFileIsRemovedAndTheFileFetchedAga
 }
 
 TEST_F(EpisodeStart, AScriptPackThatUnfoldsBeyondItsSizeIsRefusedRemovedAndFetchedAgain) {
-    // Some kilobytes whose one deflated piece declares 16 bytes and unfolds into 64 MB.
-    constexpr size_t UNPACKED_SIZE_AT = 39;
-    ByteWriter bomb;
-    ASSERT_TRUE(content::AssetPack::Write(bomb, "n", Bytes(64 << 20),
-                                          {.compressionType = content::AssetPack::CompressionType::DEFLATE}));
-    bomb.Patch<std::uint32_t>(UNPACKED_SIZE_AT, 16);
-    WriteFile(folder / "drama/assets/scripts/prologue.txt", bomb.Data());
-    server->Restart();
-    Restart();
-    StartApp();
-    const Path stored = *SaveFiles::ToDramaAssetPath(content::FileUtil::CalcMd5(bomb.Data()),
-                                                     master->GetDramaMasterData(DRAMA)->PackageName);
+    // Some kilobytes that unfold into 64 MB.
+    const Bytes bomb = ServePackThatUnfoldsBeyondItsSize("scripts/prologue.txt", 64 << 20);
+    const Path stored =
+        *SaveFiles::ToDramaAssetPath(content::FileUtil::CalcMd5(bomb), master->GetDramaMasterData(DRAMA)->PackageName);
 
     EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
     EXPECT_FALSE(std::filesystem::exists(stored));
@@ -267,8 +307,8 @@ TEST_F(EpisodeStart, TheSeasonPickersManifestIsDeletedWhenItDoesNotReadAndFetche
         auto result = std::make_shared<std::optional<std::string>>();
         game->StartTask([self = game, result]() -> Routine {
             try {
-                const QuilloraManifest manifest = co_await self->GetManifest();
-                *result = manifest.PackageName;
+                const std::shared_ptr<const QuilloraManifest> manifest = co_await self->GetManifest();
+                *result = manifest->PackageName;
             } catch (const std::exception& error) {
                 *result = std::string("error: ") + error.what();
             }

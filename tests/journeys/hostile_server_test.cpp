@@ -1,6 +1,8 @@
 // A server that means harm, and the links and disks that come with it: what it names is never the player's files and
 // never a path outside the app's folders, what it sends is bounded, and the player always gets on.
 
+#include <regex>
+
 #include <gmock/gmock.h>
 
 #include "content/storage/file_util.h"
@@ -30,6 +32,12 @@ protected:
         const size_t list = xml.find("<assets>", xml.find("<chapter "));
         EXPECT_NE(list, std::string::npos);
         return xml.insert(list + std::string_view("<assets>").size(), assets);
+    }
+
+    /// The sample's manifest as its server makes it.
+    std::string HonestManifest() const {
+        const server::Drama drama = server::LoadDrama(app.options.dramaFolder);
+        return server::Content(drama).Manifest(drama.serial, "en").madeBody;
     }
 
     /// Every download of the manifest brings this one, under its own digest so that it is taken for whole.
@@ -105,6 +113,25 @@ TEST_F(HostileServer, NamesThatAreNoPlainFileNamesGetTheRetryDialogOnEveryStartU
     app.Click("m_item");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
     EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("The season picker could not load"));
+}
+
+TEST_F(HostileServer, AManifestWhoseScriptsTheServerDoesNotKnowIsNotKeptSoTheFirstStartOnceItIsHonestPlays) {
+    // Every script's hash is cut by a NUL, where the reader ends it: the manifest reads, but names files that no
+    // server has. An older build kept it under the honest manifest's name and failed on it at every start after.
+    const std::regex script(R"re(hash="([0-9a-f]{8})([0-9a-f]{24})"( path="scripts/))re");
+    const std::string tampered = std::regex_replace(HonestManifest(), script, R"(hash="$1&#0;$2"$3)");
+    ASSERT_NE(tampered, HonestManifest());
+    ServeManifest(tampered);
+    PickTheFirstEpisode();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(app.RunUntil([&] { return ShowsDownloadFailed(); }, 30.0)) << testing::PrintToString(app.Texts());
+    EXPECT_THAT(log.TakeErrors(), testing::HasSubstr("hash not found"));
+    EXPECT_FALSE(std::filesystem::exists(CachedManifest()));
+    app.RunSeconds(0.5);
+
+    app.Server().ClearFaults();
+    app.Click("ok");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0)) << testing::PrintToString(app.Texts());
 }
 
 TEST_F(HostileServer, AFolderInThePlaceOfTheCachedManifestIsRemovedAndTheStoryGoesOn) {

@@ -4,6 +4,7 @@
 #include "content/storage/file_io_manager.h"
 #include "content/storage/file_util.h"
 #include "platform/codec/base64.h"
+#include "platform/core/background.h"
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/scene/component_type.h"
@@ -177,9 +178,12 @@ HttpHeaders DownloadManager::CustomerKeyHeaders(const std::string& key) {
 }
 
 bool DownloadManager::PassesBodyCheck(const WWW2& www) {
+    return PassesBodyCheck(www.ResponseHeaders().Get(HASH_HEADER), www.Bytes());
+}
+
+bool DownloadManager::PassesBodyCheck(const std::optional<std::string>& announced, ByteView body) {
     // Compared exactly: an upper-case hash never matches.
-    const std::optional<std::string> hash = www.ResponseHeaders().Get(HASH_HEADER);
-    return !hash || *hash == FileUtil::CalcMd5(www.Bytes());
+    return !announced || *announced == FileUtil::CalcMd5(body);
 }
 
 Routine DownloadManager::AwaitRequest(std::shared_ptr<WWW2> www, ProgressCallback progress) {
@@ -230,17 +234,27 @@ Routine DownloadManager::RunAssetDownload(std::string url, Path path, DownloadPa
             co_return;
         }
         bool stored = false;
-        if (www->Error().empty() && PassesBodyCheck(*www)) {
-            try {
-                const Bytes data = params->encryptionKey.empty()
-                                       ? ToBytes(www->Bytes())
-                                       : Crypt::EncryptAES(www->Bytes(), Crypt::MasterKey(), params->encryptionKey,
-                                                           Crypt::CRYPT_TYPE::AES_256);
-                stored = FileIOManager::Write(path, data);
-            } catch (const std::exception& failure) {
-                // A key of the wrong size is a failed attempt like any other.
-                Log::Warning("The download of {} cannot be encrypted: {}", url, failure.what());
-            }
+        if (www->Error().empty()) {
+            // Checking, encrypting and writing a large file would hold frames, so that is done on a thread of its
+            // own, on a copy of the body: a cancelled request gives its own up.
+            stored = co_await OffMainThread<bool>([body = ToBytes(www->Bytes()),
+                                                   announced = www->ResponseHeaders().Get(HASH_HEADER), path, url,
+                                                   key = params->encryptionKey,
+                                                   vector = Crypt::MasterKey()](std::stop_token) {
+                if (!PassesBodyCheck(announced, body)) {
+                    return false;
+                }
+                try {
+                    if (key.empty()) {
+                        return FileIOManager::Write(path, body);
+                    }
+                    return FileIOManager::Write(path, Crypt::EncryptAES(body, vector, key, Crypt::CRYPT_TYPE::AES_256));
+                } catch (const std::exception& failure) {
+                    // A key of the wrong size is a failed attempt like any other.
+                    Log::Warning("The download of {} cannot be encrypted: {}", url, failure.what());
+                    return false;
+                }
+            });
         }
         www->Dispose();
         if (stored) {

@@ -120,6 +120,7 @@ private:
     static HttpHeaders CustomerKeyHeaders(const std::string& key);
     /// The reply carries no hash, or the one of its body.
     static bool PassesBodyCheck(const WWW2& www);
+    static bool PassesBodyCheck(const std::optional<std::string>& announced, ByteView body);
 
     OrderedMap<std::string, std::shared_ptr<WWW2>> DownloadQueue;
     std::vector<SharedTextures::ResourcePtr> m_texturesList;

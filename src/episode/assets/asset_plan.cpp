@@ -4,8 +4,49 @@
 #include <unordered_set>
 
 #include "content/resources/asset_paths.h"
+#include "content/storage/file_util.h"
+#include "platform/core/error.h"
+#include "platform/core/log.h"
+#include "platform/core/text.h"
 
 namespace quillora::episode::AssetPlan {
+namespace {
+
+/// The names in a package's folder: its regular files, and whatever else lies there.
+struct Listing {
+    explicit Listing(const Path& folder) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            std::error_code kind;
+            (entry->is_regular_file(kind) ? files : others).insert(entry->path().filename().string());
+        }
+    }
+
+    /// Whether the file is there; anything else of its name is removed first.
+    bool HasFile(const Path& folder, const std::string& name) const {
+        if (files.contains(name)) {
+            return true;
+        }
+        if (others.contains(name)) {
+            content::FileUtil::FileInPlace(folder / name);
+        }
+        return false;
+    }
+
+    std::unordered_set<std::string> files;
+    std::unordered_set<std::string> others;
+};
+
+std::string StoredName(const AssetManifest& asset) {
+    std::string name = content::StoredAssetName(asset.Path, asset.Hash);
+    if (!content::IsPlainFileName(name)) {
+        throw Error("{}: the asset's hash is no file name of the package", asset.Path);
+    }
+    return name;
+}
+
+}  // namespace
 
 std::optional<Files> FilesOf(const AssetManifest& asset, std::string_view package) {
     std::optional<Path> fetched = content::PackageAssetPath(package, asset.Hash);
@@ -34,6 +75,58 @@ std::vector<AssetManifest> LaterChapterAssets(const EpisodeManifest& episode, co
         }
     }
     return assets;
+}
+
+std::optional<Survey> SurveyFiles(const EpisodeManifest& episode, const ChapterManifest& chapter,
+                                  const Path& packageFolder, std::stop_token stop) {
+    const Listing listing(packageFolder);
+    Survey survey;
+    std::unordered_set<std::string> asked;
+    const auto ask = [&](const AssetManifest& asset) {
+        if (asked.insert(asset.Hash).second) {
+            survey.hashBytes += asset.Hash.size();
+            survey.hashes.push_back(asset.Hash);
+        } else {
+            ++survey.duplicates;
+        }
+    };
+    for (const AssetManifest& asset : chapter.Assets) {
+        if (!listing.HasFile(packageFolder, StoredName(asset))) {
+            survey.needed.push_back(asset);
+            ask(asset);
+        }
+    }
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    for (AssetManifest& asset : LaterChapterAssets(episode, chapter)) {
+        StoredName(asset);
+        if (!listing.HasFile(packageFolder, asset.Hash)) {
+            ask(asset);
+            survey.ahead.push_back(std::move(asset));
+        }
+    }
+    return stop.stop_requested() ? std::nullopt : std::optional(std::move(survey));
+}
+
+size_t DropDamaged(const std::vector<AssetManifest>& assets, const Path& packageFolder, std::stop_token stop) {
+    const Listing listing(packageFolder);
+    size_t dropped = 0;
+    for (const AssetManifest& asset : assets) {
+        const std::string name = content::StoredAssetName(asset.Path, asset.Hash);
+        if (stop.stop_requested() || !listing.files.contains(name)) {
+            continue;
+        }
+        const Path stored = packageFolder / name;
+        CatchAndLog([&] {
+            if (ToLower(content::FileUtil::CalcMd5(stored)) != ToLower(asset.Hash)) {
+                Log::Warning("{}: the stored copy is damaged, and is fetched again", asset.Path);
+                std::error_code ignored;
+                dropped += std::filesystem::remove(stored, ignored) ? 1 : 0;
+            }
+        });
+    }
+    return dropped;
 }
 
 Downloads Choose(const std::vector<AssetManifest>& needed, const std::vector<AssetManifest>& ahead,

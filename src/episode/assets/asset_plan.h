@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,27 @@ std::optional<Files> FilesOf(const AssetManifest& asset, std::string_view packag
 
 /// The assets of the episode's later chapters in chapter order, each hash once, the first kept.
 std::vector<AssetManifest> LaterChapterAssets(const EpisodeManifest& episode, const ChapterManifest& current);
+
+/// What a chapter's start has to ask the server for, found from the manifest and the files on disk.
+struct Survey {
+    /// The chapter's own assets that are not stored yet, in the chapter's order.
+    std::vector<AssetManifest> needed;
+    /// The assets of the episode's later chapters that are not fetched yet.
+    std::vector<AssetManifest> ahead;
+    /// The hashes of both, needed first, each once.
+    std::vector<std::string> hashes;
+    size_t duplicates = 0;
+    size_t hashBytes = 0;
+};
+/// Reads the package's folder once, so that it costs the same for a chapter of a few assets as for one of a million,
+/// and may run on any thread. Something else in the place of a file is removed, and the file counts as missing.
+/// Nothing when `stop` is asked for first. Raises an Error for an asset whose stored name is no plain file name.
+std::optional<Survey> SurveyFiles(const EpisodeManifest& episode, const ChapterManifest& chapter,
+                                  const Path& packageFolder, std::stop_token stop = {});
+
+/// Removes each stored asset of the list whose content no longer has its hash, as a file cut short or spoilt has, so
+/// that the next try fetches it again. Answers how many went.
+size_t DropDamaged(const std::vector<AssetManifest>& assets, const Path& packageFolder, std::stop_token stop = {});
 
 struct Downloads {
     std::vector<std::shared_ptr<data::DramaResourceMasterData>> records;

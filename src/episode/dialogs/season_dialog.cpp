@@ -172,7 +172,8 @@ Routine ModalSeason::Load(bool autoLoad) {
         if (!manager || !master) {
             throw Error("no play manager or master data to pick a season with");
         }
-        const QuilloraManifest manifest = co_await manager->GetManifest();
+        const std::shared_ptr<const QuilloraManifest> read = co_await manager->GetManifest();
+        const QuilloraManifest& manifest = *read;
 
         std::vector<std::string> hashes;
         for (const AssetManifest& asset : manifest.GetAssets()) {

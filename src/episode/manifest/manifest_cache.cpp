@@ -3,6 +3,7 @@
 #include "content/storage/crypt.h"
 #include "content/storage/file_util.h"
 #include "episode/saves/save_files.h"
+#include "platform/core/background.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 
@@ -23,17 +24,58 @@ std::map<std::string, std::variant<std::string, int, bool, double>> DownloadPara
             {"retry", MANIFEST_RETRY}};
 }
 
+namespace {
+
+/// Reads with the app's key handed over, so that it may run on any thread.
+QuilloraManifest ReadWith(const Path& file, const data::ManifestData& descriptor, const std::string& masterKey) {
+    const Bytes cipher = ReadFile(file);
+    const Bytes plain =
+        content::Crypt::DecryptAES(cipher, masterKey, descriptor.encryption_key, content::Crypt::CRYPT_TYPE::AES_256);
+    return QuilloraManifest::Parse(content::FileUtil::GetTextWithoutBOM(plain));
+}
+
+void Discard(const Path& file, const std::exception& error) {
+    Log::Warning("{}: the cached manifest is unusable and is removed: {}", file.string(), error.what());
+    std::error_code ignored;
+    std::filesystem::remove_all(file, ignored);
+}
+
+}  // namespace
+
 QuilloraManifest Read(const Path& file, const data::ManifestData& descriptor) {
     try {
-        const Bytes cipher = ReadFile(file);
-        const Bytes plain = content::Crypt::DecryptAES(cipher, content::Crypt::MasterKey(), descriptor.encryption_key,
-                                                       content::Crypt::CRYPT_TYPE::AES_256);
-        return QuilloraManifest::Parse(content::FileUtil::GetTextWithoutBOM(plain));
+        return ReadWith(file, descriptor, content::Crypt::MasterKey());
     } catch (const std::exception& error) {
-        Log::Warning("{}: the cached manifest is unusable and is removed: {}", file.string(), error.what());
-        std::error_code ignored;
-        std::filesystem::remove_all(file, ignored);
+        Discard(file, error);
         throw;
+    }
+}
+
+Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData descriptor) {
+    std::shared_ptr<const QuilloraManifest> manifest;
+    try {
+        manifest = co_await OffMainThread<std::shared_ptr<const QuilloraManifest>>(
+            [file, descriptor = std::move(descriptor), masterKey = content::Crypt::MasterKey()](std::stop_token) {
+                auto read = std::make_shared<QuilloraManifest>(ReadWith(file, descriptor, masterKey));
+                // Built here, and never again: a list that is only read may be read from any thread.
+                read->GetAssets();
+                return std::shared_ptr<const QuilloraManifest>(std::move(read));
+            });
+    } catch (const std::exception& error) {
+        // Said and done here, where the log's readers are.
+        Discard(file, error);
+        throw;
+    }
+    std::error_code ignored;
+    Log::Info("The manifest {}: {} bytes, {} episodes, {} resources", file.filename().string(),
+              std::filesystem::file_size(file, ignored), manifest->Episodes.size(), manifest->GetAssets().size());
+    co_return manifest;
+}
+
+void Forget(const Path& file) {
+    std::error_code error;
+    if (std::filesystem::remove_all(file, error) > 0) {
+        Log::Warning("{}: the cached manifest led the start astray, and is fetched again", file.string());
     }
 }
 

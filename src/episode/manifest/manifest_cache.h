@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "data/master/master_records.h"
 #include "episode/manifest/quillora_manifest.h"
 #include "platform/core/files.h"
+#include "platform/core/task.h"
 
 namespace quillora::episode {
 
@@ -22,6 +24,12 @@ std::map<std::string, std::variant<std::string, int, bool, double>> DownloadPara
 /// Decrypts and parses the cached file. A file that cannot be read, decrypted or parsed, or that names an asset by a
 /// hash that is no plain file name, is deleted, so that the next try fetches it again, and the error is raised.
 QuilloraManifest Read(const Path& file, const data::ManifestData& descriptor);
+/// The same on a thread of its own, so that a manifest of any size holds no frame; the merged asset list is built
+/// there too. What it answers is shared, so that work on other threads may go on reading it after the play has moved
+/// on.
+Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData descriptor);
+/// Deletes the cached file of a manifest that a start failed on, so that the next try fetches it again.
+void Forget(const Path& file);
 
 }  // namespace ManifestCache
 

@@ -3,7 +3,6 @@
 #include "content/resources/asset_paths.h"
 #include "platform/codec/xml.h"
 #include "platform/core/error.h"
-#include "platform/core/ordered_map.h"
 #include "platform/core/text.h"
 
 namespace quillora::episode {
@@ -142,11 +141,17 @@ QuilloraManifest QuilloraManifest::FromXml(const XmlNode& root) {
 
 const std::vector<AssetManifest>& QuilloraManifest::GetAssets() const {
     if (!m_assets) {
-        OrderedMap<std::string, AssetManifest> byPath;
-        const auto put = [&byPath](const std::vector<AssetManifest>& assets) {
+        MergedAssets& merged = m_assets.emplace();
+        const auto put = [&merged](const std::vector<AssetManifest>& assets) {
             for (const AssetManifest& asset : assets) {
-                if (!asset.Path.empty()) {
-                    byPath.insert_or_assign(asset.Path, asset);
+                if (asset.Path.empty()) {
+                    continue;
+                }
+                const auto [at, added] = merged.byPath.try_emplace(asset.Path, merged.assets.size());
+                if (added) {
+                    merged.assets.push_back(asset);
+                } else {
+                    merged.assets[at->second] = asset;
                 }
             }
         };
@@ -156,21 +161,14 @@ const std::vector<AssetManifest>& QuilloraManifest::GetAssets() const {
                 put(chapter.Assets);
             }
         }
-        std::vector<AssetManifest>& assets = m_assets.emplace();
-        for (const auto& [path, asset] : byPath) {
-            assets.push_back(asset);
-        }
     }
-    return *m_assets;
+    return m_assets->assets;
 }
 
 const AssetManifest* QuilloraManifest::GetAsset(std::string_view assetKey) const {
-    for (const AssetManifest& asset : GetAssets()) {
-        if (asset.Path == assetKey) {
-            return &asset;
-        }
-    }
-    return nullptr;
+    GetAssets();
+    const auto found = m_assets->byPath.find(std::string(assetKey));
+    return found == m_assets->byPath.end() ? nullptr : &m_assets->assets[found->second];
 }
 
 std::string QuilloraManifest::GetHash(std::string_view assetKey) const {

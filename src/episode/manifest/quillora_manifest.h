@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quillora::inline platform {
@@ -77,7 +78,7 @@ public:
     /// Every asset of the drama once by path, where a later declaration replaces an earlier one in its place. Built
     /// on the first call and kept, so later changes to the episodes are not seen.
     const std::vector<AssetManifest>& GetAssets() const;
-    /// The asset of exactly that path, or null.
+    /// The asset of exactly that path, or null. Found by its path, not by a search, as a drama may have very many.
     const AssetManifest* GetAsset(std::string_view assetKey) const;
     /// Empty for an unknown path.
     std::string GetHash(std::string_view assetKey) const;
@@ -86,7 +87,13 @@ public:
     const EpisodeManifest* FindEpisode(std::int32_t episodeId) const;
 
 private:
-    mutable std::optional<std::vector<AssetManifest>> m_assets;
+    /// The merged list, and where each path stands in it.
+    struct MergedAssets {
+        std::vector<AssetManifest> assets;
+        std::unordered_map<std::string, size_t> byPath;
+    };
+
+    mutable std::optional<MergedAssets> m_assets;
 };
 
 }  // namespace quillora::episode

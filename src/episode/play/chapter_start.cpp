@@ -8,6 +8,7 @@
 #include "canvas/runtime/canvas_manager.h"
 #include "commerce/ads/ad_manager.h"
 #include "content/download/download_manager.h"
+#include "content/resources/asset_paths.h"
 #include "content/resources/resources_provider.h"
 #include "content/storage/file_util.h"
 #include "data/analytics/analytics_data.h"
@@ -21,6 +22,7 @@
 #include "gameui/screens/fade_screen_ui.h"
 #include "gameui/screens/loading_ui.h"
 #include "gameui/text/game_text_ui.h"
+#include "platform/core/background.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
@@ -47,24 +49,8 @@ Handle<gameui::LoadingUI> StoryLoading() {
     return story ? story->Loading : Handle<gameui::LoadingUI>();
 }
 
-/// Whether the stored copy of the asset no longer has its hash, as a file cut short or spoilt does. Such a copy is
-/// removed, so that the next try fetches it again instead of failing alike.
-bool DropIfDamaged(const AssetManifest& asset, const std::string& package) {
-    const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
-    if (!files || !content::FileUtil::FileInPlace(files->stored)) {
-        return false;
-    }
-    bool damaged = false;
-    CatchAndLog([&] {
-        damaged = ToLower(content::FileUtil::CalcMd5(files->stored)) != ToLower(asset.Hash);
-        if (damaged) {
-            Log::Warning("{}: the stored copy is damaged, and is fetched again", asset.Path);
-            std::error_code ignored;
-            std::filesystem::remove(files->stored, ignored);
-        }
-    });
-    return damaged;
-}
+/// How many hashes the server did not know are named in the log, and the rest only counted.
+constexpr size_t NAMED_UNKNOWN_HASHES = 10;
 
 Task<bool> Await(std::function<void(std::function<void()>, std::function<void()>)> send) {
     auto outcome = std::make_shared<Outcome>();
@@ -77,21 +63,23 @@ Task<bool> Await(std::function<void(std::function<void()>, std::function<void()>
 
 Routine GameManager::DownloadAssetAndStart() {
     const std::uint64_t play = m_playSerial;
-    bool ok = false;
+    StartOutcome outcome = StartOutcome::CONTENT_FAILED;
     try {
-        ok = co_await PrepareAndLaunch(play);
+        outcome = co_await PrepareAndLaunch(play);
     } catch (const std::exception& error) {
         // Whatever went wrong, and much comes from outside, the player gets the retry dialog, never a start that
         // stops half-way.
         Log::Error("The chapter could not start: {}", error.what());
     }
-    if (ok || !IsSamePlay(play)) {
+    if (outcome == StartOutcome::PLAYING || !IsSamePlay(play)) {
         co_return;
     }
-    // Both buttons try the whole start again; each try fetches only what is still missing or damaged.
-    if (const ChapterManifest* chapter = m_manifest ? GetChapterManifest() : nullptr) {
-        for (const AssetManifest& asset : chapter->Assets) {
-            DropIfDamaged(asset, m_manifest->PackageName);
+    // Both buttons try the whole start again; each try fetches only what is still missing. What the cache holds and
+    // the start failed on would fail the retry alike, even once the server is honest again, so it goes first.
+    if (outcome == StartOutcome::CONTENT_FAILED) {
+        co_await ForgetWhatFailed();
+        if (!IsSamePlay(play)) {
+            co_return;
         }
     }
     const Handle<GameManager> self(*this);
@@ -103,15 +91,31 @@ Routine GameManager::DownloadAssetAndStart() {
     gameui::ShowMessageInStory(data::MasterDataManager::I18N(DOWNLOAD_FAILED_MESSAGE), "", retry, retry);
 }
 
-Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
+Task<> GameManager::ForgetWhatFailed() {
+    if (m_manifestFile) {
+        ManifestCache::Forget(*m_manifestFile);
+    }
+    const ChapterManifest* chapter = m_manifest ? GetChapterManifest() : nullptr;
+    const std::optional<Path> folder = m_manifest ? content::PackageAssetFolder(m_manifest->PackageName) : std::nullopt;
+    if (!chapter || !folder) {
+        co_return;
+    }
+    // The manifest is shared with the worker, so the chapter stays while it is looked through.
+    co_await OffMainThread<size_t>([manifest = m_manifest, chapter, folder = *folder](std::stop_token stop) {
+        return AssetPlan::DropDamaged(chapter->Assets, folder, stop);
+    });
+}
+
+Task<GameManager::StartOutcome> GameManager::PrepareAndLaunch(std::uint64_t play) {
     if (!co_await LoadManifest() || !IsSamePlay(play)) {
-        co_return false;
+        // Nothing of the cache is to blame: a manifest that did not read has been deleted already.
+        co_return StartOutcome::DOWNLOAD_FAILED;
     }
     const ChapterManifest* chapter = GetChapterManifest();
     if (!chapter) {
         Log::Error("the manifest has no chapter {} in episode {}", LoadedSaveData ? LoadedSaveData->ChapterId : 0,
                    LoadedSaveData ? LoadedSaveData->StoryId : 0);
-        co_return false;
+        co_return StartOutcome::CONTENT_FAILED;
     }
     if (const std::optional<ResolutionManifest>& shape = m_manifest->Resolution) {
         if (shape->width < shape->height) {
@@ -121,42 +125,41 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
         }
     }
 
-    // The cached manifest has been checked: each of its assets has files of plain names.
-    const std::string& package = m_manifest->PackageName;
-    std::vector<AssetManifest> ahead;
-    for (const AssetManifest& asset : GetAllOtherAssets()) {
-        const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
-        if (files && !content::FileUtil::FileInPlace(files->fetched)) {
-            ahead.push_back(asset);
-        }
+    // A chapter may name a great many files. They are looked up on another thread, with the folder read once, so
+    // that the frames go on; the manifest that the pointers lead into is shared with it.
+    const std::optional<Path> folder = content::PackageAssetFolder(m_manifest->PackageName);
+    const EpisodeManifest* current = GetEpisodeManifest();
+    if (!folder || !current) {
+        co_return StartOutcome::CONTENT_FAILED;
     }
-    std::vector<AssetManifest> needed;
-    for (const AssetManifest& asset : chapter->Assets) {
-        Log::Info("asset.Path: {} - asset.Hash: {}", asset.Path, asset.Hash);
-        const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
-        if (!files) {
-            Log::Error("{}: the asset's hash is no file name of the package", asset.Path);
-            co_return false;
-        }
-        if (!content::FileUtil::FileInPlace(files->stored)) {
-            needed.push_back(asset);
-        }
+    const std::optional<AssetPlan::Survey> survey = co_await OffMainThread<std::optional<AssetPlan::Survey>>(
+        [manifest = m_manifest, current, chapter, folder = *folder](std::stop_token stop) {
+            return AssetPlan::SurveyFiles(*current, *chapter, folder, stop);
+        });
+    if (!survey || !IsSamePlay(play)) {
+        co_return StartOutcome::DOWNLOAD_FAILED;
     }
+    Log::Info(
+        "The chapter needs {} of its {} files, and {} of later chapters may be fetched ahead: {} hashes to ask for "
+        "({} duplicates dropped, {} bytes)",
+        survey->needed.size(), chapter->Assets.size(), survey->ahead.size(), survey->hashes.size(), survey->duplicates,
+        survey->hashBytes);
 
-    if (!needed.empty()) {
+    if (!survey->needed.empty()) {
         const double started = Clock::UtcNow();
-        const ChapterManifest current = *chapter;
-        if (!co_await DownloadAssetManifests(needed, ahead) || !IsSamePlay(play)) {
-            co_return false;
+        const StartOutcome fetched = co_await DownloadAssetManifests(*survey);
+        if (fetched != StartOutcome::PLAYING || !IsSamePlay(play)) {
+            co_return fetched;
         }
         auto record = std::make_shared<data::AssetDownloadAnalyticsData>();
         record->drama_id = LoadedSaveData->DramaId;
         record->episode_id = LoadedSaveData->EpisodeId;
         record->chapter_id = LoadedSaveData->ChapterId;
-        record->asset_num = static_cast<std::int32_t>(needed.size());
+        record->asset_num = static_cast<std::int32_t>(survey->needed.size());
         record->ms = std::floor((Clock::UtcNow() - started) * 1000.0);
         data::AnalyticsHelper::PushData(record);
-        for (const AssetManifest& asset : needed) {
+        const std::string& package = m_manifest->PackageName;
+        for (const AssetManifest& asset : survey->needed) {
             const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
             if (!files || files->fetched == files->stored) {
                 continue;
@@ -170,27 +173,28 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
         }
         chapter = GetChapterManifest();
         if (!chapter) {
-            co_return false;
+            co_return StartOutcome::CONTENT_FAILED;
         }
     }
 
     if (!canvas::CanvasManager::Load(chapter->Canvas)) {
         Log::Error("{}: the chapter's canvas scene does not load", chapter->Canvas);
-        co_return false;
+        co_return StartOutcome::CONTENT_FAILED;
     }
     const AssetManifest* script = m_manifest->GetAsset(chapter->Path);
     if (!script) {
         Log::Error("{}: the chapter's script is no asset of the manifest", chapter->Path);
-        co_return false;
+        co_return StartOutcome::CONTENT_FAILED;
     }
     if (m_manifest->Engine.VersionNumber() != engine::EngineVersion::VERSION_1) {
         Log::Error("the manifest's engine version \"{}\" is not played here", m_manifest->Engine.Version);
-        co_return false;
+        co_return StartOutcome::CONTENT_FAILED;
     }
-    co_return co_await StartGameV1(*script);
+    co_return co_await StartGameV1(*script) ? StartOutcome::PLAYING : StartOutcome::CONTENT_FAILED;
 }
 
 Task<bool> GameManager::LoadManifest() {
+    m_manifestFile.reset();
     if (!LoadedDramaData || !LoadedSaveData) {
         co_return false;
     }
@@ -213,6 +217,7 @@ Task<bool> GameManager::LoadManifest() {
     }
     const data::ManifestData descriptor = *found;
     const std::optional<Path> file = ManifestCache::FileOf(*drama, descriptor);
+    m_manifestFile = file;
     if (!file) {
         Log::Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
         co_return false;
@@ -226,7 +231,7 @@ Task<bool> GameManager::LoadManifest() {
         }
     }
     try {
-        m_manifest = ManifestCache::Read(*file, descriptor);
+        m_manifest = co_await ManifestCache::Load(*file, descriptor);
     } catch (const std::exception&) {
         // ManifestCache has said what was wrong; the player sees the retry dialog.
         co_return false;
@@ -237,7 +242,7 @@ Task<bool> GameManager::LoadManifest() {
     co_return true;
 }
 
-Task<QuilloraManifest> GameManager::GetManifest() {
+Task<std::shared_ptr<const QuilloraManifest>> GameManager::GetManifest() {
     Log::Info("GetManifest");
     const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
     const std::string package = app::StandaloneConfigAsset::ApplicationIdentifier();
@@ -264,48 +269,51 @@ Task<QuilloraManifest> GameManager::GetManifest() {
             co_await downloads->DownloadAssetAsync(descriptor.url, *file, ManifestCache::DownloadParams(descriptor));
         }
     }
-    co_return ManifestCache::Read(*file, descriptor);
+    co_return co_await ManifestCache::Load(*file, descriptor);
 }
 
-Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetList,
-                                               std::vector<AssetManifest> allOtherAssets) {
+Task<GameManager::StartOutcome> GameManager::DownloadAssetManifests(AssetPlan::Survey survey) {
     if (const Handle<gameui::LoadingUI> loading = StoryLoading()) {
         loading->Progress(0.0f);
-    }
-    std::vector<std::string> hashList;
-    for (const auto* list : {&assetList, &allOtherAssets}) {
-        for (const AssetManifest& asset : *list) {
-            if (std::ranges::find(hashList, asset.Hash) == hashList.end()) {
-                hashList.push_back(asset.Hash);
-            }
-        }
     }
     const Handle<api::ApiManager> api = api::ApiManager::Instance();
     const Handle<data::MasterDataManager> master = data::MasterDataManager::Instance();
     if (!api || !master) {
-        co_return false;
+        co_return StartOutcome::CONTENT_FAILED;
     }
     const data::DramaMasterDataPtr drama = LoadedDramaData;
+    // A refusal may come of the manifest itself, as one that names more than a request may carry.
     if (!co_await Await([&](auto ok, auto failed) {
-            api->RequestDramaResource(drama->DramaId, drama->PackageName, hashList, ok, failed);
+            api->RequestDramaResource(drama->DramaId, drama->PackageName, survey.hashes, ok, failed);
         })) {
-        co_return false;
+        co_return StartOutcome::CONTENT_FAILED;
     }
     AssetPlan::ResourceTable resources;
     if (master->DramaResourceResponseData) {
         resources = master->DramaResourceResponseData->resources;
     }
-    Log::Info("resources.Count:{} hashList.Count:{}", resources.size(), hashList.size());
-    if (resources.size() != hashList.size()) {
-        for (const std::string& hash : hashList) {
-            if (!resources.contains(hash)) {
+    Log::Info("resources.Count:{} hashList.Count:{}", resources.size(), survey.hashes.size());
+    if (resources.size() != survey.hashes.size()) {
+        size_t unknown = 0;
+        for (const std::string& hash : survey.hashes) {
+            if (!resources.contains(hash) && ++unknown <= NAMED_UNKNOWN_HASHES) {
                 Log::Error("{} hash not found", hash);
             }
         }
+        if (unknown > NAMED_UNKNOWN_HASHES) {
+            Log::Error("{} more hashes not found", unknown - NAMED_UNKNOWN_HASHES);
+        }
+    }
+    // The chapter cannot play without its own files; fetching ahead is only a favour.
+    const auto missing = std::ranges::find_if(
+        survey.needed, [&resources](const AssetManifest& asset) { return !resources.contains(asset.Hash); });
+    if (missing != survey.needed.end()) {
+        Log::Error("{}: the server knows no file of the chapter's asset", missing->Path);
+        co_return StartOutcome::CONTENT_FAILED;
     }
     const int limit = master->GetIntConstant("download_limit", 0);
     const int room = app::DeviceUtil::GetAvailableSpace() - master->GetIntConstant("required_free_buffer", 1);
-    const AssetPlan::Downloads plan = AssetPlan::Choose(assetList, allOtherAssets, resources, limit, room);
+    const AssetPlan::Downloads plan = AssetPlan::Choose(survey.needed, survey.ahead, resources, limit, room);
     if (plan.lowSpace) {
         auto confirmed = std::make_shared<bool>(false);
         gameui::ShowMessageInStory(data::MasterDataManager::I18N(NOT_ENOUGH_AVAILABLE_SPACE), "",
@@ -321,7 +329,7 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
     auto progress = std::make_shared<Progress>();
     const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance();
     if (!downloads) {
-        co_return false;
+        co_return StartOutcome::CONTENT_FAILED;
     }
     std::int64_t totalKb = 0;
     for (const auto& record : plan.records) {
@@ -352,18 +360,19 @@ Task<bool> GameManager::DownloadAssetManifests(std::vector<AssetManifest> assetL
     const size_t count = plan.records.size();
     co_await Until([progress, count] { return progress->done == count || progress->failed; });
     if (progress->failed) {
-        co_return false;
+        co_return StartOutcome::DOWNLOAD_FAILED;
     }
     // Full also when the sizes did not add up, as for files the server gave no size for.
     if (const Handle<gameui::LoadingUI> loading = StoryLoading()) {
         loading->Progress(1.0f);
     }
-    co_return true;
+    co_return StartOutcome::PLAYING;
 }
 
 Task<bool> GameManager::StartGameV1(AssetManifest asset) {
     // A script cut short may still parse, and play a chapter that ends at once.
-    if (m_manifest && DropIfDamaged(asset, m_manifest->PackageName)) {
+    const std::optional<Path> folder = m_manifest ? content::PackageAssetFolder(m_manifest->PackageName) : std::nullopt;
+    if (folder && AssetPlan::DropDamaged({asset}, *folder) > 0) {
         co_return false;
     }
     std::optional<std::string> text;

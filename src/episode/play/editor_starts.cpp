@@ -115,7 +115,7 @@ Routine GameManager::StartInEditorMode(std::string manifest) {
     // The story scene's modules hear the script only from their first frame on.
     co_await NextFrame();
     try {
-        m_manifest = QuilloraManifest::Parse(manifest, "editor manifest");
+        m_manifest = std::make_shared<const QuilloraManifest>(QuilloraManifest::Parse(manifest, "editor manifest"));
     } catch (const std::exception& error) {
         // The play goes on with the manifest it had, if any.
         Log::Warning("{}", error.what());

@@ -183,6 +183,7 @@ void GameManager::InitAllObjects() {
     m_activeThread = {};
     m_engine = {};
     m_manifest.reset();
+    m_manifestFile.reset();
     if (const Handle<gameui::GameUIManager> story = gameui::GameUIManager::Instance()) {
         story->Clear();
     }

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/core/background.h"
 #include "platform/core/clock.h"
 #include "platform/core/error.h"
 #include "support/runtime_test.h"
@@ -100,6 +101,48 @@ TEST_F(Tasks, AResultOrAReplyThatArrivesBringsTheNextFrameForward) {
     });
     EXPECT_TRUE(runtime.SleepUntilFrame(late(), now())) << "a request from another thread during the sleep";
     EXPECT_FALSE(runtime.SleepUntilFrame(now() + std::chrono::milliseconds(1), now())) << "each request ends one";
+}
+
+TEST_F(Tasks, WorkOffTheMainThreadBringsBackItsAnswerOrItsErrorInTheNextFrameAtAFixedStep) {
+    std::optional<int> answer;
+    std::string caught;
+    Start([&]() -> Routine {
+        answer = co_await OffMainThread<int>([](std::stop_token) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return 42;
+        });
+        try {
+            co_await OffMainThread<int>([](std::stop_token) -> int { throw Error("no answer"); });
+        } catch (const std::exception& error) {
+            caught = error.what();
+        }
+    });
+    EXPECT_FALSE(answer);
+    RunFrames();
+    EXPECT_EQ(answer, 42);
+    RunFrames();
+    EXPECT_EQ(caught, "no answer");
+}
+
+TEST_F(Tasks, WorkOffTheMainThreadIsAskedToStopAndAwaitedWhenItsOwnerEnds) {
+    std::atomic<bool> stopped = false;
+    std::atomic<bool> begun = false;
+    Start([&]() -> Routine {
+        co_await OffMainThread<int>([&](std::stop_token stop) {
+            begun = true;
+            while (!stop.stop_requested()) {
+                std::this_thread::yield();
+            }
+            stopped = true;
+            return 0;
+        });
+    });
+    while (!begun) {
+        std::this_thread::yield();
+    }
+    owner.reset();
+    RunFrames();
+    EXPECT_TRUE(stopped) << "the work was left running past its owner";
 }
 
 }  // namespace
