@@ -51,7 +51,7 @@ Handle<gameui::LoadingUI> StoryLoading() {
 /// removed, so that the next try fetches it again instead of failing alike.
 bool DropIfDamaged(const AssetManifest& asset, const std::string& package) {
     const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
-    if (!files || !content::FileUtil::FileInPlace(files->stored)) {
+    if (!files || !content::FileUtil::RemoveUnlessFile(files->stored)) {
         return false;
     }
     bool damaged = false;
@@ -126,7 +126,7 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
     std::vector<AssetManifest> ahead;
     for (const AssetManifest& asset : GetAllOtherAssets()) {
         const std::optional<AssetPlan::Files> files = AssetPlan::FilesOf(asset, package);
-        if (files && !content::FileUtil::FileInPlace(files->fetched)) {
+        if (files && !content::FileUtil::RemoveUnlessFile(files->fetched)) {
             ahead.push_back(asset);
         }
     }
@@ -138,7 +138,7 @@ Task<bool> GameManager::PrepareAndLaunch(std::uint64_t play) {
             Log::Error("{}: the asset's hash is no file name of the package", asset.Path);
             co_return false;
         }
-        if (!content::FileUtil::FileInPlace(files->stored)) {
+        if (!content::FileUtil::RemoveUnlessFile(files->stored)) {
             needed.push_back(asset);
         }
     }
@@ -217,7 +217,7 @@ Task<bool> GameManager::LoadManifest() {
         Log::Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
         co_return false;
     }
-    if (!content::FileUtil::FileInPlace(*file)) {
+    if (!content::FileUtil::RemoveUnlessFile(*file)) {
         const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance();
         if (!downloads || !co_await Await([&](auto ok, auto failed) {
                 downloads->DownloadAsset(descriptor.url, *file, ManifestCache::DownloadParams(descriptor), ok, failed);
@@ -259,7 +259,7 @@ Task<QuilloraManifest> GameManager::GetManifest() {
     if (!file) {
         throw Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
     }
-    if (!content::FileUtil::FileInPlace(*file)) {
+    if (!content::FileUtil::RemoveUnlessFile(*file)) {
         if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
             co_await downloads->DownloadAssetAsync(descriptor.url, *file, ManifestCache::DownloadParams(descriptor));
         }
