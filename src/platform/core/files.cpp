@@ -10,6 +10,7 @@
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/stop_signals.h"
 
 namespace quillora::inline platform {
 namespace {
@@ -169,6 +170,9 @@ std::optional<Bytes> TryReadFile(const Path& path) {
 }
 
 void WriteFile(const Path& path, ByteView data, WriteOptions options) {
+    // After a stop signal the process has little time left, and on a busy disk a wait for it can take most of a
+    // second. The system writes the file out all the same, also when it is shutting down itself.
+    options.sync = options.sync && !StopSignalled();
     const File folder = OpenParent(path, true, "write");
     const int at = folder.Descriptor();
     const std::string name = path.filename();

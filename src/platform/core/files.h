@@ -22,7 +22,7 @@ std::string ReadTextFile(const Path& path);
 std::optional<Bytes> TryReadFile(const Path& path);
 
 struct WriteOptions {
-    /// The data is on the disk when the call returns. Off for files that can be fetched again.
+    /// The data is on the disk when the call returns. Off for files that can be fetched again, and after a stop signal.
     bool sync = true;
     /// The most that is handed to the system in one call.
     size_t pieceSize = SIZE_MAX;
