@@ -53,6 +53,16 @@ Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app) {
     return KeepTheNameAndWaitForALine(app, episode::GameManager::Instance(), "the picked episode");
 }
 
+Handle<episode::GameManager> StartAsANewPlayer(AppDriver& app) {
+    app.Start();
+    if (!app.RunUntil([&] { return app.IsShown("BtnSelect"); }, 30.0)) {
+        throw Error("the language dialog did not show");
+    }
+    app.RunSeconds(0.5);
+    app.Click("BtnSelect");
+    return PlayTheFirstPickedEpisode(app);
+}
+
 Handle<episode::GameManager> RestartFromTheMenu(const AppDriver& app) {
     const Handle<episode::GameManager> game = episode::GameManager::Instance();
     const Handle<engine::CommandThread> before = game ? game->ActiveThread() : nullptr;

@@ -12,6 +12,9 @@ namespace quillora::test {
 Handle<episode::GameManager> PlayEpisode(const AppDriver& app, std::int32_t episodeId);
 /// The same by real clicks: once the season picker shows, picks its first episode.
 Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app);
+/// A new player's start by real clicks: starts the app, takes the language offered first and plays the first episode
+/// that the season picker shows.
+Handle<episode::GameManager> StartAsANewPlayer(AppDriver& app);
 /// By real clicks in a story that waits for a tap: the in-game menu's restart, confirmed, and then the same steps until
 /// the new play's first line waits.
 Handle<episode::GameManager> RestartFromTheMenu(const AppDriver& app);
