@@ -19,7 +19,8 @@ struct Listing {
         for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
              entry.increment(error)) {
             std::error_code kind;
-            (entry->is_regular_file(kind) ? files : others).insert(entry->path().filename().string());
+            const bool file = entry->symlink_status(kind).type() == std::filesystem::file_type::regular;
+            (file ? files : others).insert(entry->path().filename().string());
         }
     }
 
@@ -29,7 +30,7 @@ struct Listing {
             return true;
         }
         if (others.contains(name)) {
-            content::FileUtil::FileInPlace(folder / name);
+            content::FileUtil::RemoveUnlessFile(folder / name);
         }
         return false;
     }
