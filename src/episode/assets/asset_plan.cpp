@@ -12,7 +12,7 @@
 namespace quillora::episode::AssetPlan {
 namespace {
 
-/// The names in a package's folder: its regular files, and whatever else lies there.
+/// The names in a package's folder: its regular files, and whatever else lies there, links among them.
 struct Listing {
     explicit Listing(const Path& folder) {
         std::error_code error;
