@@ -70,9 +70,15 @@ std::map<Path, std::filesystem::file_time_type> StoredFiles(const Path& root) {
         if (!std::filesystem::exists(root / folder)) {
             continue;
         }
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-            if (entry.is_regular_file()) {
-                files.emplace(std::filesystem::relative(entry.path(), root), entry.last_write_time());
+        // Downloads are written on threads of their own, so a file being written may be gone a moment later; only
+        // whole files count, and one that vanishes while it is looked at is left out.
+        std::error_code walking;
+        for (std::filesystem::recursive_directory_iterator entry(root / folder, walking), end; !walking && entry != end;
+             entry.increment(walking)) {
+            std::error_code gone;
+            const auto written = entry->last_write_time(gone);
+            if (!gone && entry->is_regular_file(gone) && entry->path().extension() != ".part") {
+                files.emplace(std::filesystem::relative(entry->path(), root), written);
             }
         }
     }
