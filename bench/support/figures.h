@@ -18,4 +18,7 @@ void Measure();
 
 void Report(std::string_view name, double value, std::string_view unit);
 
+/// The high-water mark of a process's resident memory, in megabytes; 0 when it cannot be read.
+double PeakResidentMb(int process);
+
 }  // namespace quillora::bench
