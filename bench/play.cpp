@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,18 +80,6 @@ struct Launch {
     /// The most memory that the program held until then.
     double peakResidentMb = 0.0;
 };
-
-/// The high-water mark of a process's resident memory, in megabytes.
-double PeakResidentMb(pid_t process) {
-    // The file reports no size, so it is read line by line.
-    std::ifstream status(fmt::format("/proc/{}/status", process));
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) {
-            return std::atof(line.c_str() + 6) / 1024.0;
-        }
-    }
-    return 0.0;
-}
 
 /// Starts the release program on the data folder, reads its log until the story plays, and ends it.
 Launch TimeLaunch(const Path& dataFolder, const std::string& serverUrl) {

@@ -22,5 +22,7 @@ void Report(std::string_view name, double value, std::string_view unit);
 double CpuSeconds();
 /// A steady clock in seconds.
 double WallSeconds();
+/// The high-water mark of a process's resident memory, in megabytes; 0 when it cannot be read.
+double PeakResidentMb(int process);
 
 }  // namespace quillora::bench

@@ -35,6 +35,13 @@ public:
     /// The longest the screen stays black while a chapter is rebuilt.
     static constexpr float maxFadeDuration = 5.0f;
 
+    /// The preference that holds the id of the prologue that the player has read to its end.
+    static constexpr const char* PROLOGUE_READ_KEY = "prologueReadId";
+
+    /// Where a player who asks to play goes on: the first of the drama's episodes, in order, not yet read to its end.
+    /// The prologue counts as read once it has ended, although its save is then gone. The first episode when all are.
+    static std::int32_t FirstUnreadEpisode(const data::DramaMasterData& drama);
+
     /// What templates may call: the tap, pause, the auto toggles and the way home.
     static void Describe(ComponentType<GameManager>& type);
 

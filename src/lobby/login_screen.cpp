@@ -93,15 +93,18 @@ bool LoginScreen::CanSignIn() {
 }
 
 void LoginScreen::OnStart() {
-    // A portrait drama keeps its height on every window, a landscape one its width: on all of the scene's canvases,
-    // which all exist by now, so that the dialogs over the screen fit a wide window as the screen does.
-    const bool portrait = app::StandaloneConfigAsset::current().isPortrait;
+    // Every canvas of the scene, all of which exist by now, is laid out for the drama's own size, and a portrait drama
+    // keeps its height on every window, a landscape one its width: so the dialogs over the screen fit a wide window
+    // as the screen does.
+    const app::StandaloneConfigAsset& config = app::StandaloneConfigAsset::current();
+    const bool portrait = config.isPortrait;
     for (const Handle<Object>& scene : Shared<World>().Scenes()) {
         if (std::ranges::count(scene->GetComponentsInChildren<LoginScreen>(), Handle<LoginScreen>(*this)) == 0) {
             continue;
         }
         for (const Handle<CanvasScaler>& scaler :
              scene->GetComponentsInChildren<CanvasScaler>(Search::IncludeInactive)) {
+            scaler->referenceResolution = config.defaultResolution;
             scaler->matchWidthOrHeight = portrait ? 1.0f : 0.0f;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "content/cache/picture_budget.h"
 #include "content/cache/shared_animations.h"
 #include "content/cache/shared_resources.h"
 #include "content/cache/shared_resources2.h"
@@ -225,6 +226,39 @@ TEST_F(TextureCache, AnimationsAreCachedAsTheyWereLeftAndVideosNever) {
     SharedVideos<Thing> videos;
     EXPECT_FALSE(videos.Load("video/clip"));
     EXPECT_TRUE(videos.IsCached("video/clip"));
+}
+
+TEST_F(Caches, ListPicturesStayUnderOneBudgetAndComeBackFromTheirFiles) {
+    const quillora::test::TemporaryFolder folder;
+    std::vector<Path> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(folder / fmt::format("{}.png", i));
+        WriteFile(files.back(), Bitmap(1000, 1000, {static_cast<std::uint8_t>(i * 60), 0, 0, 255}).EncodePng());
+    }
+    PictureBudget budget;
+    // Each picture, fitted within 100 x 100, weighs 40,000 bytes: two fit in the budget, not three.
+    budget.SetBudget(90'000);
+    const TexturePtr first = budget.Load(files[0], 100, 100);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Size(), Vec2(100, 100));
+    EXPECT_EQ(budget.Load(files[0], 100, 100), first) << "held, not decoded again";
+    ASSERT_TRUE(budget.Load(files[1], 100, 100));
+    EXPECT_EQ(budget.Load(files[0], 100, 100), first) << "used again, so the second is the least recent";
+    ASSERT_TRUE(budget.Load(files[2], 100, 100));
+    EXPECT_EQ(budget.Count(), 2u);
+    EXPECT_EQ(budget.HeldBytes(), 80'000);
+    EXPECT_TRUE(budget.IsCached(fmt::format("{}@100x100", files[0].string())));
+    EXPECT_FALSE(budget.IsCached(fmt::format("{}@100x100", files[1].string())));
+    // What was let go comes back from its file, as another texture.
+    const TexturePtr again = budget.Load(files[1], 100, 100);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ReadPixels().At(5, 5), (Pixel{60, 0, 0, 255}));
+    // A picture larger than the whole budget is still held, alone.
+    ASSERT_TRUE(budget.Load(files[3], 400, 400));
+    EXPECT_EQ(budget.Count(), 1u);
+    EXPECT_FALSE(budget.Load(folder / "missing.png", 100, 100));
+    budget.Clear();
+    EXPECT_EQ(budget.HeldBytes(), 0);
 }
 
 TEST(TextureEstimates, FollowTheFormatAndTheDevice) {

@@ -201,10 +201,10 @@ private:
         if (m_app.IsShown("BtnRestartAll")) {
             return AtEpisodeEnd();
         }
-        if (m_app.IsShown("BtnHome")) {
-            // After the prologue: the home screen leads to the other episodes.
+        if (m_app.IsShown(episode::ModalSeason::M_HOME)) {
+            // After the prologue: the list of the episodes that the story goes on with.
             FinishEpisode(m_progress.episodeId);
-            return ClickDialog("BtnHome");
+            return PickEpisode();
         }
         if (m_app.IsShown("BtnContinue")) {
             Tell(WalkMoment::ChapterEnd);

@@ -98,12 +98,24 @@ bool Shown(Object& root, std::string_view name) {
 }
 
 /// The size in pixels of the picture that a season item shows.
+/// Whether the item shows a picture of a 16:9 file, decoded smaller than the file's 320 x 180 pixels: at the size
+/// at which the list shows it.
+testing::AssertionResult ShowsAShrunkWidePicture(Object& item);
+
 std::pair<int, int> PictureOf(Object& item) {
     const Handle<Image> image = Child<Image>(item, ModalSeason::M_ITEM_IMAGE);
     if (!image || !image->sprite || !image->sprite->texture) {
         return {0, 0};
     }
     return {image->sprite->texture->Width(), image->sprite->texture->Height()};
+}
+
+testing::AssertionResult ShowsAShrunkWidePicture(Object& item) {
+    const auto [width, height] = PictureOf(item);
+    if (width <= 0 || width >= 320 || std::abs(height * 16 - width * 9) > 16 * 2) {
+        return testing::AssertionFailure() << "a picture of " << width << " x " << height;
+    }
+    return testing::AssertionSuccess();
 }
 
 /// The dialogs against a real local server. By default the drama is a copy of the tiny one whose two episodes have
@@ -174,9 +186,14 @@ TEST_F(SeasonPicker, OpensOverTheLoginScreenWithDownloadedPicturesAndTheNextLaun
     // In the order of the episodes' ids, each with its own picture.
     const std::vector<Handle<Object>> items = Items(picker);
     EXPECT_EQ(TextOf(*items[0], ModalSeason::M_ITEM_TITLE), "Prologue");
-    EXPECT_EQ(PictureOf(*items[0]), std::pair(320, 180));
     EXPECT_EQ(TextOf(*items[1], ModalSeason::M_ITEM_TITLE), master->GetEpisodeMasterData(KEEPER)->title);
-    EXPECT_EQ(PictureOf(*items[1]), std::pair(240, 135));
+    // Each row in view gets its picture, at the size it is shown.
+    ASSERT_TRUE(RunUntil([&] { return PictureOf(*items[1]).first > 0; }));
+    EXPECT_TRUE(ShowsAShrunkWidePicture(*items[0]));
+    EXPECT_EQ(PictureOf(*items[1]), PictureOf(*items[0]));
+    EXPECT_NE(Child<Image>(*items[0], ModalSeason::M_ITEM_IMAGE)->sprite->texture->ReadPixels().At(4, 4),
+              Child<Image>(*items[1], ModalSeason::M_ITEM_IMAGE)->sprite->texture->ReadPixels().At(4, 4))
+        << "each its own picture";
     EXPECT_FALSE(Shown(*items[0], ModalSeason::M_SELECTED_SEASON));
     EXPECT_FALSE(Shown(*items[1], ModalSeason::M_SELECTED_SEASON));
     EXPECT_EQ(Count(HARBOUR_PICTURE), 1);
@@ -216,8 +233,9 @@ TEST_F(SeasonPicker, PairsEachPictureWithItsEpisodeByHashAndMarksTheCurrentOne) 
     const std::vector<Handle<Object>> items = Items(picker);
     EXPECT_EQ(TextOf(*items[0], ModalSeason::M_ITEM_TITLE), "Prologue");
     EXPECT_EQ(TextOf(*items[1], ModalSeason::M_ITEM_TITLE), master->GetEpisodeMasterData(KEEPER)->title);
-    EXPECT_EQ(PictureOf(*items[0]), std::pair(320, 180));
-    EXPECT_EQ(PictureOf(*items[1]), std::pair(320, 180));
+    ASSERT_TRUE(RunUntil([&] { return PictureOf(*items[1]).first > 0; }));
+    EXPECT_TRUE(ShowsAShrunkWidePicture(*items[0]));
+    EXPECT_TRUE(ShowsAShrunkWidePicture(*items[1]));
     EXPECT_FALSE(Shown(*items[0], ModalSeason::M_SELECTED_SEASON));
     EXPECT_TRUE(Shown(*items[1], ModalSeason::M_SELECTED_SEASON));
     EXPECT_TRUE(Shown(picker->Owner(), ModalSeason::M_CLOSE));

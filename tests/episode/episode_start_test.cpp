@@ -4,6 +4,7 @@
 #include "content/storage/file_util.h"
 #include "episode/dialogs/chapter_dialogs.h"
 #include "episode/dialogs/game_end_dialog.h"
+#include "episode/dialogs/season_dialog.h"
 #include "episode/signed_in_play.h"
 #include "foundation/extensions/objects.h"
 #include "platform/widgets/button.h"
@@ -68,7 +69,20 @@ protected:
 
     /// Starts an episode and runs until the play asks something of the player: a message or a dialog. The stage
     /// modules are not in this scene, so a chapter's script runs straight through to its end.
+    /// Closes the dialogs that an earlier play left open, such as the episode list after the prologue, which would go
+    /// on loading its pictures.
+    void CloseOpenedDialogs() {
+        for (const Handle<ui::KSUIBase>& dialog : host->opened) {
+            if (dialog) {
+                Destroy(dialog->Owner());
+            }
+        }
+        host->opened.clear();
+        RunFrames(1);
+    }
+
     std::string Play(std::int32_t episodeId) {
+        CloseOpenedDialogs();
         host->messages.clear();
         host->modals.clear();
         game->RequestGameStart(DRAMA, episodeId, GameManager::DEFAULT_SAVE_SLOT);
@@ -80,11 +94,17 @@ protected:
     /// Confirms the first message and runs until the play asks something again.
     std::string Retry() {
         const Action retry = host->messages.front().second;
+        CloseOpenedDialogs();
         host->messages.clear();
+        host->modals.clear();
         retry();
-        EXPECT_TRUE(RunUntil([&] { return !host->messages.empty(); }));
-        return host->messages.empty() ? "" : host->messages.front().first;
+        EXPECT_TRUE(RunUntil([&] { return !host->messages.empty() || !host->modals.empty(); }));
+        return host->messages.empty() ? (host->modals.empty() ? "" : host->modals.front())
+                                      : host->messages.front().first;
     }
+
+    /// What the end of the prologue opens: the list of the episodes to go on with.
+    static std::string PrologueEnd() { return ui::ModalName::MODAL_EPISODE_SELECT(); }
 
     Path CachedManifest() const {
         const data::DramaMasterDataPtr drama = master->GetDramaMasterData(DRAMA);
@@ -122,7 +142,7 @@ protected:
 };
 
 TEST_F(EpisodeStart, ColdStartFetchesEncryptsAndPlaysThePrologueToItsEnd) {
-    EXPECT_EQ(Play(PROLOGUE), "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Play(PROLOGUE), PrologueEnd());
     EXPECT_EQ(Count("050008"), 1);
     EXPECT_EQ(Count("manifest.xml"), 1);
     EXPECT_EQ(Count("020002"), 1);
@@ -141,12 +161,14 @@ TEST_F(EpisodeStart, ColdStartFetchesEncryptsAndPlaysThePrologueToItsEnd) {
     EXPECT_EQ(stored.find("manifest"), std::string::npos);
     EXPECT_EQ(stored.size() % 32, 0u);
 
-    // Confirming the message leads to the episode selection, since the drama has an ordinary episode.
-    host->messages.front().second();
+    // No message comes first: the episode selection itself says that the prologue is over, since the drama has an
+    // ordinary episode to go on with.
+    EXPECT_TRUE(host->messages.empty());
+    EXPECT_NE(GameManager::FirstUnreadEpisode(*drama), PROLOGUE) << "Play goes on past the prologue that was read";
     EXPECT_THAT(host->modals, testing::ElementsAre(ui::ModalName::MODAL_EPISODE_SELECT()));
     ASSERT_EQ(host->opened.size(), 1u);
-    // Its one button leads out of the finished prologue, so the player is never left on an empty stage.
-    const Handle<Button> home = Child<Button>(host->opened.front()->Owner(), "BtnHome");
+    // Its way home leads out of the finished prologue, so the player is never left on an empty stage.
+    const Handle<Button> home = Child<Button>(host->opened.front()->Owner(), ModalSeason::M_HOME);
     ASSERT_TRUE(home);
     RunFrames(2);
     home->onClick.Emit();
@@ -155,7 +177,7 @@ TEST_F(EpisodeStart, ColdStartFetchesEncryptsAndPlaysThePrologueToItsEnd) {
     Restart();
     StartApp();
     server->ClearRequests();
-    EXPECT_EQ(Play(PROLOGUE), "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Play(PROLOGUE), PrologueEnd());
     EXPECT_EQ(Count("050008"), 1);
     EXPECT_EQ(Count("manifest.xml"), 0);
     EXPECT_EQ(Count("020002"), 0);
@@ -173,11 +195,7 @@ TEST_F(EpisodeStart, ACorruptCachedManifestIsDeletedAndFetchedAgainOnTheRetry) {
     EXPECT_FALSE(std::filesystem::exists(cached));
     EXPECT_EQ(Count("manifest.xml"), 0);
 
-    const Action retry = host->messages.front().second;
-    host->messages.clear();
-    retry();
-    ASSERT_TRUE(RunUntil([&] { return !host->messages.empty(); }));
-    EXPECT_EQ(host->messages.front().first, "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Retry(), PrologueEnd());
     EXPECT_EQ(Count("manifest.xml"), 1);
     EXPECT_EQ(Count("020002"), 0) << "the chapter's files were all still there";
 }
@@ -197,11 +215,7 @@ TEST_F(EpisodeStart, AStoredFileCutShortIsRemovedWhenTheChapterFailsAndFetchedAg
         EXPECT_EQ(Play(PROLOGUE), DOWNLOAD_FAILED);
         EXPECT_FALSE(std::filesystem::exists(stored));
         log.TakeErrors();
-        const Action retry = host->messages.front().second;
-        host->messages.clear();
-        retry();
-        ASSERT_TRUE(RunUntil([&] { return !host->messages.empty(); }));
-        EXPECT_EQ(host->messages.front().first, "PROLOGUE_END_MESSAGE");
+        EXPECT_EQ(Retry(), PrologueEnd());
         EXPECT_EQ(content::FileUtil::CalcMd5(stored), hash);
         EXPECT_EQ(Count("020002"), 1) << "only the cut file is asked for";
     }
@@ -227,7 +241,7 @@ TEST_F(EpisodeStart, AManifestThatNamesAFileOutsideItsFolderIsRefusedWithTheRetr
         EXPECT_EQ(Count("020002"), 0) << "nothing is asked for on the word of that manifest";
 
         // The retry fetches the manifest again, from a server that is honest now.
-        EXPECT_EQ(Retry(), "PROLOGUE_END_MESSAGE");
+        EXPECT_EQ(Retry(), PrologueEnd());
         EXPECT_EQ(Count("manifest.xml"), 2);
     }
 }
@@ -274,7 +288,7 @@ TEST_F(EpisodeStart, AFolderInThePlaceOfAStoredFileIsRemovedAndTheFileFetchedAga
     }
     server->ClearRequests();
 
-    EXPECT_EQ(Play(PROLOGUE), "PROLOGUE_END_MESSAGE");
+    EXPECT_EQ(Play(PROLOGUE), PrologueEnd());
     for (const Path& file : stored) {
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
     }

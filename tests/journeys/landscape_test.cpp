@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/core/files.h"
 #include "platform/widgets/dropdown.h"
+#include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/text.h"
 #include "support/controls.h"
 
@@ -66,6 +67,24 @@ TEST_P(WideDrama, OpensWidePlaysTheFirstLineAndHasAWideHomeScreen) {
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
     app.RunSeconds(0.5);
     app.Screenshot(shot + "seasons");
+    // The list fits the wide window, and what does not fit in it is reached by the wheel and by a drag.
+    for (const char* part : {"m_title", "m_scroll"}) {
+        EXPECT_TRUE(InWindow(part)) << part << " in " << app.WindowSize().x << " x " << app.WindowSize().y;
+    }
+    const Handle<ScrollRect> scroll = FindShownControl("m_scroll")->GetComponent<ScrollRect>();
+    ASSERT_TRUE(scroll);
+    const Rect view = *ScreenRectOf(scroll->Owner());
+    EXPECT_GT(scroll->content->Size().y, scroll->ViewRect()->Size().y + 1.0f) << "three episodes overflow the view";
+    app.TurnWheel(view.Center(), -3.0f);
+    app.RunSeconds(0.5);
+    EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.99f) << "the wheel scrolled the list";
+    app.Screenshot(shot + "seasons_scrolled");
+    app.TurnWheel(view.Center(), 30.0f);
+    app.RunSeconds(0.5);
+    EXPECT_GT(scroll->VerticalNormalizedPosition(), 0.99f);
+    app.Drag(view.Center(), view.Center() + Vec2(0.0f, view.Size().y * 0.4f));
+    app.RunSeconds(1.0);
+    EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.99f) << "a drag scrolled the list";
     app.Click("m_item");
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
     app.RunSeconds(0.5);

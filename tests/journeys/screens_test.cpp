@@ -14,6 +14,7 @@
 #include "devtools/debug/in_game_settings_debug_ui.h"
 #include "driver/story_steps.h"
 #include "episode/dialogs/game_end_dialog.h"
+#include "episode/dialogs/season_dialog.h"
 #include "episode/dialogs/survey_dialog.h"
 #include "episode/game_manager.h"
 #include "gameui/game_ui_manager.h"
@@ -618,9 +619,8 @@ TEST_F(EveryScreen, IsShownWithTextsAndEveryButtonDoesSomething) {
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnOK"); }, 30.0)) << testing::PrintToString(app.Texts());
     Shot("ruby_prize");
     app.Click("BtnOK");
-    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("ok"); }, 30.0)) << testing::PrintToString(app.Texts());
-    Shot("prologue_end");
-    app.Click("ok");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown(episode::ModalSeason::M_ITEM); }, 30.0))
+        << testing::PrintToString(app.Texts());
     app.RunSeconds(1.0);
     Shot("episode_select");
 

@@ -68,6 +68,7 @@ SharedTextures& DownloadManager::TexturePool() {
 
 void DownloadManager::ClearCachedPool() {
     TexturePool().Clear();
+    Shared<PictureBudget>().Clear();
 }
 
 std::optional<DownloadParam> DownloadParams::Get(const std::string& name) const {
@@ -275,11 +276,32 @@ Routine DownloadManager::RunAssetDownload(std::string url, Path path, DownloadPa
 
 void DownloadManager::DownloadTexture(std::string url, DownloadParams param, TextureCallback cb,
                                       ProgressCallback progressCB, Callback cbFailed) {
+    Callback onStored;
+    if (cb) {
+        // Run by this manager's own task, or at once.
+        onStored = [this, url, cb = std::move(cb)] { HandOutPicture(url, cb); };
+    }
+    FetchPicture(std::move(url), std::move(param), std::move(onStored), std::move(progressCB), std::move(cbFailed));
+}
+
+void DownloadManager::CachePicture(std::string url, DownloadParams param, Callback cbStored, Callback cbFailed) {
+    FetchPicture(std::move(url), std::move(param), std::move(cbStored), nullptr, std::move(cbFailed));
+}
+
+TexturePtr DownloadManager::ShownPicture(std::string_view url, int maxWidth, int maxHeight) {
     if (!IsCached(url)) {
-        StartTask(RunTextureDownload(std::move(url), std::move(param), std::move(cb), std::move(progressCB),
+        return nullptr;
+    }
+    return Shared<PictureBudget>().Load(GetCachePath(url), maxWidth, maxHeight);
+}
+
+void DownloadManager::FetchPicture(std::string url, DownloadParams param, Callback onStored,
+                                   ProgressCallback progressCB, Callback cbFailed) {
+    if (!IsCached(url)) {
+        StartTask(RunTextureDownload(std::move(url), std::move(param), std::move(onStored), std::move(progressCB),
                                      std::move(cbFailed)));
-    } else if (cb) {
-        HandOutPicture(url, cb);
+    } else if (onStored) {
+        onStored();
     }
 }
 
@@ -293,7 +315,7 @@ void DownloadManager::HandOutPicture(const std::string& url, const TextureCallba
     cb(holder->res);
 }
 
-Routine DownloadManager::RunTextureDownload(std::string url, DownloadParams param, TextureCallback cb,
+Routine DownloadManager::RunTextureDownload(std::string url, DownloadParams param, Callback onStored,
                                             ProgressCallback progressCB, Callback cbFailed) {
     // Pictures are stored as they come: their encryption key is not even read.
     const std::optional<Params> params = ReadParams(param, false);
@@ -311,8 +333,8 @@ Routine DownloadManager::RunTextureDownload(std::string url, DownloadParams para
     const bool succeeded = www->Error().empty() && (www->IsLocalFile() || PassesBodyCheck(*www));
     if (succeeded) {
         CacheIfNotCached(*www, url);
-        if (cb) {
-            HandOutPicture(url, cb);
+        if (onStored) {
+            onStored();
         }
     }
     www->Dispose();
@@ -326,7 +348,7 @@ Routine DownloadManager::RunTextureDownload(std::string url, DownloadParams para
         co_return;
     }
     param.Set(std::string(RETRY), params->retry - 1);
-    DownloadTexture(std::move(url), std::move(param), std::move(cb), std::move(progressCB), std::move(cbFailed));
+    FetchPicture(std::move(url), std::move(param), std::move(onStored), std::move(progressCB), std::move(cbFailed));
 }
 
 // The image cache.

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "content/cache/picture_budget.h"
 #include "content/cache/shared_textures.h"
 #include "content/download/www2.h"
 #include "foundation/scene_singleton.h"
@@ -76,6 +77,12 @@ public:
     /// `cb` gets the picture, or null when it cannot be decoded; `cbFailed` runs when the download fails for good.
     void DownloadTexture(std::string url, DownloadParams param, TextureCallback cb,
                          ProgressCallback progressCB = nullptr, Callback cbFailed = nullptr);
+    /// Fetches the picture of `url` into the image cache without decoding it: `cbStored` runs once the file is there
+    /// (at once when it already is), `cbFailed` when the download fails for good. A list shows it with ShownPicture.
+    void CachePicture(std::string url, DownloadParams param, Callback cbStored, Callback cbFailed = nullptr);
+    /// The cached picture of `url`, decoded to fit within `maxWidth` x `maxHeight` pixels and held under the lists'
+    /// budget; null when it is not cached or is no picture.
+    static TexturePtr ShownPicture(std::string_view url, int maxWidth, int maxHeight);
 
     static Path GetCachePath(std::string_view url);
     /// The picture of `url` was stored at most 300 hours ago by the app's clock.
@@ -85,7 +92,7 @@ public:
                                               HttpHeaders headers);
     /// After a success, stores the picture unless a valid copy exists; after a failure, forgets the copy.
     static void CacheIfNotCached(const WWW2& www, std::string_view url);
-    /// Empties the picture pool.
+    /// Empties the picture pool and the lists' pictures.
     static void ClearCachedPool();
     static SharedTextures& TexturePool();
 
@@ -109,7 +116,10 @@ private:
     Routine CancelQueue();
     Routine RunAssetDownload(std::string url, Path path, DownloadParams param, Callback cbSuccess, Callback cbFailed,
                              ProgressCallback cbProgress);
-    Routine RunTextureDownload(std::string url, DownloadParams param, TextureCallback cb, ProgressCallback progressCB,
+    /// Stores the picture of `url` in the image cache unless it is there, then runs `onStored`.
+    void FetchPicture(std::string url, DownloadParams param, Callback onStored, ProgressCallback progressCB,
+                      Callback cbFailed);
+    Routine RunTextureDownload(std::string url, DownloadParams param, Callback onStored, ProgressCallback progressCB,
                                Callback cbFailed);
     /// Waits for the request, reporting its progress.
     static Routine AwaitRequest(std::shared_ptr<WWW2> www, ProgressCallback progress);

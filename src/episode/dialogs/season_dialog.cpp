@@ -1,6 +1,8 @@
 #include "episode/dialogs/season_dialog.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "platform/scene/component_type.h"
 #include "platform/scene/world.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/scroll_rect.h"
 #include "platform/widgets/text.h"
 #include "ui/elements/ksui_manager.h"
 #include "ui/hosts/global_scene_manager.h"
@@ -46,12 +50,24 @@ struct Thumbnail {
     std::shared_ptr<data::DramaResourceMasterData> resource;
 };
 
-/// What the download callbacks leave for the load that waits for them.
+/// What the download callbacks leave for the load that waits for them: the address of each episode's stored picture.
 struct Downloads {
-    std::map<std::int32_t, TexturePtr> textures;
+    std::map<std::int32_t, std::string> urls;
     size_t loaded = 0;
     bool failed = false;
 };
+
+/// The rectangle's extent on the screen, in pixels.
+Rect ScreenRect(const RectTransform& rect, const Canvas& canvas) {
+    const std::array<Vec3, 4> corners = rect.WorldCorners();
+    Rect area{canvas.WorldToScreen(corners[0]), canvas.WorldToScreen(corners[0])};
+    for (const Vec3& corner : corners) {
+        const Vec2 point = canvas.WorldToScreen(corner);
+        area.min = glm::min(area.min, point);
+        area.max = glm::max(area.max, point);
+    }
+    return area;
+}
 
 /// The thumbnails of the manifest's episodes, each paired through its asset's hash with the resource of that hash and
 /// with the drama's episode of that story. A resource that nobody's picture names is left out, so a missing, shared
@@ -120,10 +136,17 @@ void ModalSeason::Init() {
     KSUIModal::Init();
     Remap();
     const bool canClose = Data().Get<bool>("canClose");
+    afterPrologue = Data().Get<bool>("afterPrologue");
     SetShown(m_close, canClose);
     SetShown(m_back, canClose);
+    // After the prologue the way out is home, since the story behind the list is over.
+    const Handle<Button> home = Child<Button>(Owner(), M_HOME);
+    SetShown(home, afterPrologue);
+    if (const Handle<Text> message = Child<Text>(Owner(), M_MESSAGE)) {
+        message->Owner().SetActive(!message->GetText().empty());
+    }
     // A row of the template left without a button takes no room at the foot of the list.
-    for (const Handle<Button>& button : {m_close, m_back}) {
+    for (const Handle<Button>& button : {m_close, m_back, home}) {
         const Handle<Object> row = button ? button->Owner().Parent() : nullptr;
         if (row && row.Get() != &Owner()) {
             const auto children = row->Children();
@@ -192,7 +215,12 @@ Routine ModalSeason::Load(bool autoLoad) {
 
         Preferences& preferences = Shared<Preferences>();
         if (autoLoad && preferences.HasKey(LAST_EPISODE_KEY)) {
-            const std::int32_t last = preferences.GetInt(LAST_EPISODE_KEY);
+            std::int32_t last = preferences.GetInt(LAST_EPISODE_KEY);
+            // A prologue read to its end has no save left to go back to: the story goes on after it.
+            if (last == drama->PrologueEpisodeId() && preferences.HasKey(GameManager::PROLOGUE_READ_KEY) &&
+                preferences.GetInt(GameManager::PROLOGUE_READ_KEY) == last) {
+                last = GameManager::FirstUnreadEpisode(*drama);
+            }
             const bool known = std::ranges::any_of(
                 drama->EpisodeList, [last](const data::EpisodeMasterDataPtr& e) { return e && e->EpisodeId == last; });
             if (known) {
@@ -231,18 +259,15 @@ Routine ModalSeason::Load(bool autoLoad) {
         for (const Thumbnail& thumbnail : thumbnails) {
             const std::string& key = thumbnail.resource->EncryptionKey;
             const std::int32_t episodeId = thumbnail.episode->EpisodeId;
-            downloader->DownloadTexture(
-                thumbnail.resource->Url,
-                {{"s3_encryption_key", key}, {"encryption_key", key}, {"retry", THUMBNAIL_RETRY}},
-                [downloads, episodeId](const TexturePtr& texture) {
-                    if (!texture) {
-                        downloads->failed = true;
-                        return;
-                    }
-                    downloads->textures[episodeId] = texture;
+            const std::string url = thumbnail.resource->Url;
+            // Only the file is fetched here: a row decodes its picture while it is in view, at the size it is shown.
+            downloader->CachePicture(
+                url, {{"s3_encryption_key", key}, {"encryption_key", key}, {"retry", THUMBNAIL_RETRY}},
+                [downloads, episodeId, url] {
+                    downloads->urls[episodeId] = url;
                     ++downloads->loaded;
                 },
-                nullptr, [downloads] { downloads->failed = true; });
+                [downloads] { downloads->failed = true; });
         }
         co_await Until(
             [downloads, count = thumbnails.size()] { return downloads->failed || downloads->loaded >= count; });
@@ -253,10 +278,13 @@ Routine ModalSeason::Load(bool autoLoad) {
 
         int position = 0;
         const std::int32_t dramaId = drama->DramaId;
-        for (const auto& [episodeId, texture] : downloads->textures) {
+        for (const auto& [episodeId, url] : downloads->urls) {
+            if (afterPrologue && episodeId == drama->PrologueEpisodeId()) {
+                continue;
+            }
             const data::EpisodeMasterDataPtr episode = master->GetEpisodeMasterData(episodeId);
             AddItem(
-                episode ? episode->title : std::string(), texture,
+                episode ? episode->title : std::string(), nullptr,
                 [dramaId, episodeId] {
                     Shared<Preferences>().SetInt(LAST_EPISODE_KEY, episodeId);
                     Shared<Preferences>().Save();
@@ -265,6 +293,9 @@ Routine ModalSeason::Load(bool autoLoad) {
                     }
                 },
                 position++);
+            if (!m_rows.empty()) {
+                m_rows.back().url = url;
+            }
         }
     } catch (const std::exception& error) {
         failure = error.what();
@@ -315,6 +346,56 @@ void ModalSeason::AddItem(const std::string& title, TexturePtr image, std::funct
     }
     item.SetActive(true);
     item.SetLocalScale(Vec3(1.0f));
+    m_rows.push_back({item, {}, static_cast<bool>(image)});
+}
+
+void ModalSeason::OnLateUpdate() {
+    ShowPicturesInView();
+}
+
+void ModalSeason::ShowPicturesInView() {
+    std::erase_if(m_rows, [](const Row& row) { return !row.item; });
+    const Handle<ScrollRect> scroll = m_itemList ? m_itemList->GetComponentInParent<ScrollRect>() : nullptr;
+    const Handle<RectTransform> view = scroll ? scroll->ViewRect() : nullptr;
+    const Handle<Canvas> canvas = Owner().GetComponentInParent<Canvas>();
+    if (!canvas) {
+        return;
+    }
+    const std::optional<Rect> seen = view ? std::optional(ScreenRect(*view, *canvas)) : std::nullopt;
+    bool decoded = false;
+    for (Row& row : m_rows) {
+        const Handle<Image> picture = Child<Image>(*row.item, M_ITEM_IMAGE);
+        const Handle<RectTransform> rect = picture ? picture->Owner().GetComponent<RectTransform>() : nullptr;
+        if (!rect || row.url.empty()) {
+            continue;
+        }
+        const Rect shown = ScreenRect(*rect, *canvas);
+        // A row a little outside the view keeps its picture, so that a short scroll back shows it at once.
+        const float reach = seen ? seen->Size().y * 0.5f : 0.0f;
+        const bool inView =
+            !seen || (row.item->IsActive() && shown.max.y >= seen->min.y - reach && shown.min.y <= seen->max.y + reach);
+        if (inView && !row.pictured && !decoded) {
+            // One picture a frame, so that a fast scroll never stalls a frame on many of them. Its size is the
+            // frame's in the laid-out list, whatever an opening effect scales the dialog by for a moment.
+            const Vec2 pixels = rect->Size() * canvas->ScaleFactor();
+            const int width = std::max(1, static_cast<int>(std::ceil(pixels.x)));
+            const int height = std::max(1, static_cast<int>(std::ceil(pixels.y)));
+            if (TexturePtr texture = content::DownloadManager::ShownPicture(row.url, width, height)) {
+                picture->color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+                picture->sprite = Sprite::Create(std::move(texture), Vec2(0.5f), PIXELS_PER_UNIT);
+                picture->preserveAspect = true;
+                picture->SetVerticesDirty();
+            }
+            row.pictured = true;
+            decoded = true;
+        } else if (!inView && row.pictured) {
+            // Out of view a row lets go of its picture, so that what the list holds stays within the budget.
+            picture->sprite = nullptr;
+            picture->color = Color(1.0f, 1.0f, 1.0f, 0.0f);
+            picture->SetVerticesDirty();
+            row.pictured = false;
+        }
+    }
 }
 
 void ModalSeason::Clear() {

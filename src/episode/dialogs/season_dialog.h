@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/render/sprite.h"
 #include "ui/elements/ksui_modal.h"
@@ -24,6 +25,10 @@ public:
     static constexpr const char* M_ITEM = "m_item";
     static constexpr const char* M_CLOSE = "m_close";
     static constexpr const char* M_BACK = "m_back";
+    /// Shown after the prologue only: leaves the story for the home screen.
+    static constexpr const char* M_HOME = "m_home";
+    /// A line under the title, hidden when the template leaves it empty.
+    static constexpr const char* M_MESSAGE = "m_message";
     static constexpr const char* M_ITEM_TITLE = "m_itemTitle";
     static constexpr const char* M_ITEM_IMAGE = "m_itemImage";
     static constexpr const char* M_SELECTED_SEASON = "m_selectedSeason";
@@ -55,16 +60,32 @@ public:
     /// The position in the list of the item to mark; -1 marks none.
     int currentSeason = -1;
     bool autoLoadLastEp = false;
+    /// Opened as the prologue ends: the list leaves the prologue out and offers the way home.
+    bool afterPrologue = false;
 
 protected:
     void OnDestroy() override;
+    void OnLateUpdate() override;
 
 private:
+    /// A row of the list and whether it shows its picture now.
+    struct Row {
+        Handle<Object> item;
+        /// Where its picture came from; empty for a row given its picture whole.
+        std::string url;
+        bool pictured = false;
+    };
+
+    /// Rows in view (and a little beyond) get their pictures, decoded at the size they are shown; rows further away
+    /// give theirs back.
+    void ShowPicturesInView();
+
     void Choose(std::int32_t dramaId, std::int32_t episodeId);
     void ShowFailure(const std::string& message);
 
     /// The loading overlay of the running load, so that every way out can close it.
     Handle<ui::KSUIBase> m_loading;
+    std::vector<Row> m_rows;
 };
 
 }  // namespace quillora::episode

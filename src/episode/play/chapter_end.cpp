@@ -6,8 +6,11 @@
 #include "data/master/master_data_manager.h"
 #include "episode/dialogs/game_end_dialog.h"
 #include "episode/dialogs/review_dialog.h"
+#include "episode/dialogs/season_dialog.h"
 #include "episode/game_manager.h"
+#include "episode/saves/save_files.h"
 #include "platform/core/log.h"
+#include "platform/device/preferences.h"
 #include "ui/hosts/global_scene_manager.h"
 #include "ui/templates/template_paths.h"
 
@@ -79,26 +82,47 @@ void GameManager::EndChapter(bool forEpisodeEnd) {
         });
 }
 
+std::int32_t GameManager::FirstUnreadEpisode(const data::DramaMasterData& drama) {
+    Preferences& preferences = Shared<Preferences>();
+    const std::int32_t prologue = drama.PrologueEpisodeId();
+    const bool prologueRead =
+        prologue != 0 && preferences.HasKey(PROLOGUE_READ_KEY) && preferences.GetInt(PROLOGUE_READ_KEY) == prologue;
+    const auto read = [&](const data::EpisodeMasterData& episode) {
+        if (episode.EpisodeId == prologue && drama.EpisodeList.size() > 1) {
+            return prologueRead;
+        }
+        if (episode.ChapterNum <= 0 ||
+            !SaveFiles::ExistsSaveData(drama.DramaId, episode.EpisodeId, DEFAULT_SAVE_SLOT)) {
+            return false;
+        }
+        const std::shared_ptr<UserSaveData> save =
+            SaveFiles::LoadSaveData(drama.DramaId, episode.EpisodeId, DEFAULT_SAVE_SLOT);
+        return save && save->Point >= episode.ChapterNum;
+    };
+    for (const data::EpisodeMasterDataPtr& episode : drama.EpisodeList) {
+        if (episode && !read(*episode)) {
+            return episode->EpisodeId;
+        }
+    }
+    return drama.EpisodeList.empty() || !drama.EpisodeList.front() ? 0 : drama.EpisodeList.front()->EpisodeId;
+}
+
 void GameManager::EndPrologue() {
     const Handle<api::ApiManager> api = api::ApiManager::Instance();
     if (!api || !LoadedSaveData) {
         return;
     }
+    // Read to its end whatever the server says next, so that Play goes on past it.
+    Shared<Preferences>().SetInt(PROLOGUE_READ_KEY, LoadedSaveData->EpisodeId);
+    Shared<Preferences>().Save();
     const Handle<GameManager> self(*this);
-    api->RequestUserStoryReset(
-        *LoadedSaveData,
-        [self] {
-            ui::GlobalSceneManager::ShowMessageModal(data::MasterDataManager::I18N("PROLOGUE_END_MESSAGE"), "", [self] {
-                if (self) {
-                    self->OpenEpisodeSelectionOrLeave();
-                }
-            });
-        },
-        [self] {
-            if (self) {
-                self->OpenEpisodeSelectionOrLeave();
-            }
-        });
+    // The episode list says that the prologue is over itself: no message comes before it.
+    const auto next = [self] {
+        if (self) {
+            self->OpenEpisodeSelectionOrLeave();
+        }
+    };
+    api->RequestUserStoryReset(*LoadedSaveData, next, next);
 }
 
 void GameManager::OpenEpisodeSelectionOrLeave() {
@@ -107,7 +131,9 @@ void GameManager::OpenEpisodeSelectionOrLeave() {
             return e && e->EpisodeTypeId == data::EpisodeType::EPISODE_TYPE_NORMAL;
         });
     if (hasNormal) {
-        ui::GlobalSceneManager::ShowModal(ui::ModalName::MODAL_EPISODE_SELECT(), {}, [](const ui::Params&) {});
+        const ui::Params data{
+            {"canClose", false}, {"currentSeason", -1}, {"autoLoadLastEp", false}, {"afterPrologue", true}};
+        ui::GlobalSceneManager::ShowModal<ModalSeason>(ui::ModalName::MODAL_EPISODE_SELECT(), data);
     } else {
         BackToHome();
     }

@@ -375,7 +375,8 @@ void IndividualScreen::StartFirstEpisode() {
         ScreenFade(MAIN_MENU_SCREEN, true, {});
         return;
     }
-    game->RequestGameStart(drama->DramaId, drama->EpisodeList.front()->EpisodeId,
+    // Past a prologue that has been read, the story goes on with the first episode not yet read.
+    game->RequestGameStart(drama->DramaId, episode::GameManager::FirstUnreadEpisode(*drama),
                            episode::GameManager::DEFAULT_SAVE_SLOT);
     // A start that the server refuses tells it in a message and leaves this screen: the menu comes back once the
     // message is answered. A start that goes ahead replaces this scene, and the task with it.

@@ -95,6 +95,38 @@ TEST_F(TextureTest, FilesAreDeliveredBottomRowFirstAndBadOnesAreRefused) {
     EXPECT_THROW(Texture::Decode(png), Error) << "a width of two thousand million";
 }
 
+TEST_F(TextureTest, APictureShownSmallIsDecodedAtThatSizeInItsShapeWithItsColours) {
+    // Four bands from the bottom up, so that both the rows' order and their mean show.
+    Bitmap bands(400, 200);
+    for (int y = 0; y < bands.Height(); ++y) {
+        const Pixel colour = y < 50 ? Pixel{255, 0, 0, 255} : y < 100 ? Pixel{0, 255, 0, 255} : Pixel{0, 0, 255, 255};
+        for (int x = 0; x < bands.Width(); ++x) {
+            bands.At(x, y) = colour;
+        }
+    }
+    const Bytes png = bands.EncodePng();
+    struct Case {
+        int maxWidth;
+        int maxHeight;
+        int width;
+        int height;
+    };
+    for (const Case& fit :
+         {Case{100, 100, 100, 50}, Case{400, 20, 40, 20}, Case{4000, 4000, 400, 200}, Case{1, 1, 1, 1}}) {
+        const Bitmap shown = Bitmap::Decode(png, fit.maxWidth, fit.maxHeight);
+        EXPECT_EQ(std::pair(shown.Width(), shown.Height()), std::pair(fit.width, fit.height))
+            << "within " << fit.maxWidth << " x " << fit.maxHeight;
+    }
+    const Bitmap small = Bitmap::Decode(png, 40, 40);
+    ASSERT_EQ(small.Height(), 20);
+    EXPECT_EQ(small.At(20, 2), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(small.At(20, 7), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(small.At(20, 15), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(Bitmap::Decode(png, 4000, 4000), bands) << "never larger than the file";
+    // The largest picture that a file may declare, shown as a thumbnail, is decoded at the thumbnail's size.
+    EXPECT_EQ(ReadFromDevice(Texture::Decode(BlankPng(4096, 4096), 232, 130)).Width(), 130);
+}
+
 TEST_F(TextureTest, APictureBeyondThePixelBudgetIsRefusedFromItsHeader) {
     const Bitmap largest = Bitmap::Decode(BlankPng(4096, 4096));
     EXPECT_EQ(largest.Width() * largest.Height(), Bitmap::MAX_PICTURE_PIXELS);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include <SDL_image.h>
 
@@ -30,11 +32,69 @@ SDL_Surface* DecodeAs(PictureHeader::Format format, SDL_RWops* stream) {
     }
 }
 
+/// Samples that a side of the sampled copy takes for each pixel of a picture decoded smaller than its file.
+constexpr int SAMPLES_PER_SIDE = 4;
+
+/// The largest size of the same shape that is no larger than the picture and fits within the bounds, each side at
+/// least one pixel.
+std::pair<int, int> FitWithin(int width, int height, int maxWidth, int maxHeight) {
+    const double scale = std::min({1.0, static_cast<double>(std::max(1, maxWidth)) / width,
+                                   static_cast<double>(std::max(1, maxHeight)) / height});
+    if (scale >= 1.0) {
+        return {width, height};
+    }
+    return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, width),
+            std::clamp(static_cast<int>(std::lround(height * scale)), 1, height)};
+}
+
+/// A surface of plain pixels over `pixels`, which outlive it.
+Surface PixelSurface(std::vector<Pixel>& pixels, int width, int height) {
+    Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                       width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32),
+                    SDL_FreeSurface);
+    if (!surface) {
+        throw Error("the image is damaged: {}", SDL_GetError());
+    }
+    return surface;
+}
+
 std::uint8_t* SurfaceRow(SDL_Surface& surface, int rowFromBottom) {
     return static_cast<std::uint8_t*>(surface.pixels) + std::ptrdiff_t{surface.pitch} * (surface.h - 1 - rowFromBottom);
 }
 
 }  // namespace
+
+// The decoder's surface is converted straight into the bitmap's own pixels: two copies at most, never three.
+Bitmap Bitmap::ConvertWhole(SDL_Surface& decoded) {
+    Bitmap bitmap(decoded.w, decoded.h);
+    const Surface target = PixelSurface(bitmap.m_pixels, bitmap.m_width, bitmap.m_height);
+    if (SDL_BlitSurface(&decoded, nullptr, target.get(), nullptr) != 0) {
+        throw Error("the image is damaged: {}", SDL_GetError());
+    }
+    return bitmap;
+}
+
+// A few rows and columns a pixel are taken from the decoder's surface, one row at a time through a converted row,
+// and averaged down: the picture is never held at its full size as plain pixels.
+Bitmap Bitmap::SampleDown(SDL_Surface& decoded, int width, int height) {
+    const int sampledWidth = std::min(decoded.w, width * SAMPLES_PER_SIDE);
+    const int sampledHeight = std::min(decoded.h, height * SAMPLES_PER_SIDE);
+    Bitmap sampled(sampledWidth, sampledHeight);
+    std::vector<Pixel> row(static_cast<std::size_t>(decoded.w));
+    const Surface rowSurface = PixelSurface(row, decoded.w, 1);
+    for (int y = 0; y < sampledHeight; ++y) {
+        // Each sample is the middle of the stretch of the file that it stands for.
+        SDL_Rect source{0, static_cast<int>((std::int64_t{y} * 2 + 1) * decoded.h / (2 * sampledHeight)), decoded.w, 1};
+        if (SDL_BlitSurface(&decoded, &source, rowSurface.get(), nullptr) != 0) {
+            throw Error("the image is damaged: {}", SDL_GetError());
+        }
+        for (int x = 0; x < sampledWidth; ++x) {
+            sampled.At(x, y) =
+                row[static_cast<std::size_t>((std::int64_t{x} * 2 + 1) * decoded.w / (2 * sampledWidth))];
+        }
+    }
+    return sampled.Resized(width, height);
+}
 
 Pixel Pixel::FromColor(const Color& color) {
     const auto byte = [](float value) {
@@ -61,6 +121,10 @@ void Bitmap::CheckPictureSize(std::int64_t width, std::int64_t height) {
 }
 
 Bitmap Bitmap::Decode(ByteView file) {
+    return Decode(file, MAX_SIDE, MAX_SIDE);
+}
+
+Bitmap Bitmap::Decode(ByteView file, int maxWidth, int maxHeight) {
     // The decoder allocates whatever its header claims, so the claim is looked at first.
     const PictureHeader header = ReadPictureHeader(file);
     CheckPictureSize(header.width, header.height);
@@ -72,16 +136,10 @@ Bitmap Bitmap::Decode(ByteView file) {
     }
     // Should the decoder ever find another size than the header reader did, the budget still holds for the bitmap.
     CheckPictureSize(decoded->w, decoded->h);
-    // The decoder's surface is converted straight into the bitmap's own pixels: two copies at most, never three.
-    Bitmap bitmap(decoded->w, decoded->h);
-    const Surface target(
-        SDL_CreateRGBSurfaceWithFormatFrom(bitmap.m_pixels.data(), bitmap.m_width, bitmap.m_height, 32,
-                                           bitmap.m_width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGBA32),
-        SDL_FreeSurface);
+    const auto [width, height] = FitWithin(decoded->w, decoded->h, maxWidth, maxHeight);
     SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE);
-    if (!target || SDL_BlitSurface(decoded.get(), nullptr, target.get(), nullptr) != 0) {
-        throw Error("the image is damaged: {}", SDL_GetError());
-    }
+    Bitmap bitmap =
+        width < decoded->w || height < decoded->h ? SampleDown(*decoded, width, height) : ConvertWhole(*decoded);
     decoded.reset();
     // The surface's first row is the top one, the bitmap's the bottom one.
     for (int top = 0, bottom = bitmap.m_height - 1; top < bottom; ++top, --bottom) {
@@ -154,6 +212,41 @@ Bitmap Bitmap::HalfSize() const {
         }
     }
     return half;
+}
+
+Bitmap Bitmap::Resized(int width, int height) const {
+    Bitmap resized(width, height);
+    if (m_pixels.empty() || resized.m_pixels.empty()) {
+        return resized;
+    }
+    // Each pixel is the mean of the source pixels whose centres it covers, at least one of them.
+    const auto span = [](int index, int from, int to) {
+        const int first = static_cast<int>(std::int64_t{index} * from / to);
+        const int last = std::max(first + 1, static_cast<int>(std::int64_t{index + 1} * from / to));
+        return std::pair{first, std::min(last, from)};
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto [top, bottom] = span(y, m_height, height);
+        for (int x = 0; x < width; ++x) {
+            const auto [left, right] = span(x, m_width, width);
+            std::array<std::uint32_t, 4> sum{};
+            for (int sy = top; sy < bottom; ++sy) {
+                for (int sx = left; sx < right; ++sx) {
+                    const Pixel& p = At(sx, sy);
+                    sum[0] += p.r;
+                    sum[1] += p.g;
+                    sum[2] += p.b;
+                    sum[3] += p.a;
+                }
+            }
+            const auto count = static_cast<std::uint32_t>((bottom - top) * (right - left));
+            const auto mean = [&](int channel) {
+                return static_cast<std::uint8_t>((sum[channel] + count / 2) / count);
+            };
+            resized.At(x, y) = {mean(0), mean(1), mean(2), mean(3)};
+        }
+    }
+    return resized;
 }
 
 }  // namespace quillora::inline platform

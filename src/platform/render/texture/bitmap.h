@@ -7,6 +7,8 @@
 #include "platform/core/bytes.h"
 #include "platform/core/math.h"
 
+struct SDL_Surface;
+
 namespace quillora::inline platform {
 
 /// A colour of one byte a channel, as pixels and vertices store it.
@@ -43,6 +45,9 @@ public:
     /// Decodes a PNG, JPEG or BMP file held in memory. Throws when it is none of them, is damaged or declares a size
     /// beyond the budget; the size is read from the header before anything is decoded.
     static Bitmap Decode(ByteView file);
+    /// The same, no larger than `maxWidth` x `maxHeight` and in the file's shape: a larger picture is scaled down
+    /// as it is decoded, and never held at its full size as plain pixels.
+    static Bitmap Decode(ByteView file, int maxWidth, int maxHeight);
     Bytes EncodePng() const;
     void SavePng(const std::filesystem::path& path) const;
 
@@ -60,10 +65,15 @@ public:
     /// of the two by two it covers (the last row or column of an odd side is used once more). Meant for premultiplied
     /// pixels, whose plain mean is the right blend.
     Bitmap HalfSize() const;
+    /// A copy scaled to `width` x `height`, each pixel the mean of those that it covers: for making a picture smaller.
+    Bitmap Resized(int width, int height) const;
 
     bool operator==(const Bitmap&) const = default;
 
 private:
+    static Bitmap ConvertWhole(SDL_Surface& decoded);
+    static Bitmap SampleDown(SDL_Surface& decoded, int width, int height);
+
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * m_width + x; }
 
     int m_width = 0;

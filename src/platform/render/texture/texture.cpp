@@ -56,6 +56,10 @@ TexturePtr Texture::Decode(ByteView file) {
     return FromBitmap(Bitmap::Decode(file));
 }
 
+TexturePtr Texture::Decode(ByteView file, int maxWidth, int maxHeight) {
+    return FromBitmap(Bitmap::Decode(file, maxWidth, maxHeight));
+}
+
 TexturePtr Texture::FromRaw(int width, int height, TextureFormat format, ByteView data, bool mipmapped) {
     TexturePtr texture = Make(width, height, format);
     texture->LoadLevels(data, mipmapped);

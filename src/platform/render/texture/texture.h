@@ -24,6 +24,8 @@ public:
     static TexturePtr FromPremultiplied(Bitmap bitmap, bool generateMips = false);
     /// From the bytes of a PNG, JPEG or BMP file. Throws when they cannot be decoded.
     static TexturePtr Decode(ByteView file);
+    /// The same, scaled down as it is decoded to fit within `maxWidth` x `maxHeight`.
+    static TexturePtr Decode(ByteView file, int maxWidth, int maxHeight);
     /// From raw levels, largest first; with `mipmapped`, as many as the data holds. Throws for an impossible size and
     /// for data shorter than the first level.
     static TexturePtr FromRaw(int width, int height, TextureFormat format, ByteView data, bool mipmapped = false);
