@@ -211,7 +211,7 @@ void Measure() {
         test::AppDriver app;
         UseProgramFolders(app);
         app.Server();
-        test::PlayTheFirstLine(app);
+        test::StartAsANewPlayer(app);
         app.Stop();
         const Launch launch = MedianLaunch(app.options.runtime.dataFolder, app.Server().Url());
         Report("first_frame_ms", launch.firstFrameMs, "ms");
@@ -229,7 +229,7 @@ void Measure() {
         UseProgramFolders(app);
         app.options.dramaFolder = folder / "drama";
         app.Server();
-        test::PlayTheFirstLine(app);
+        test::StartAsANewPlayer(app);
         ResumeAtTheLastLine(app);
         app.Stop();
         Report("first_line_50k_ms", MedianLaunch(app.options.runtime.dataFolder, app.Server().Url()).firstLineMs, "ms");

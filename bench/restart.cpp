@@ -51,13 +51,7 @@ void Measure() {
         chapterStarts += entry.message.starts_with("The chapter plays from command") ? 1 : 0;
     });
     test::AppDriver app;
-    app.Start();
-    if (!app.RunUntil([&] { return app.IsShown("BtnSelect"); }, 30.0)) {
-        throw Error("the language dialog did not show");
-    }
-    app.RunSeconds(0.5);
-    app.Click("BtnSelect");
-    test::PlayTheFirstPickedEpisode(app);
+    test::StartAsANewPlayer(app);
 
     int done = 0;
     RestartUntil(app, done, FIRST_RESTARTS);

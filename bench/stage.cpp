@@ -69,7 +69,7 @@ void Measure() {
     const test::TemporaryFolder folder;
     {
         test::AppDriver first(folder.Root());
-        test::PlayTheFirstLine(first);
+        test::StartAsANewPlayer(first);
     }
 
     // The program as a player has it: a window, the real clock and the graphics driver's own threads.

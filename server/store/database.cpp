@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/core/files.h"
+
 namespace quillora::server {
 
 namespace {
@@ -40,13 +42,14 @@ COMMIT;
 
 /// The database holds the players' e-mail addresses. SQLite gives its journal and write-ahead log the mode of the
 /// database file, so the file is made the owner's alone before SQLite opens it, and so is whatever an older build left.
+/// The folder is readied as the server's own, so no link in it leads the database elsewhere.
 std::string PrepareFile(const std::filesystem::path& folder) {
     if (folder.empty()) {
         return ":memory:";
     }
-    std::filesystem::create_directories(folder);
+    PrepareOwnFolder(folder);
     const std::string file = (folder / "server.sqlite").string();
-    if (const int created = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); created >= 0) {
+    if (const int created = open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600); created >= 0) {
         close(created);
     }
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {

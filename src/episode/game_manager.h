@@ -47,6 +47,8 @@ public:
     float AutoModeWaitPerChar = 0.03f;
 
     bool IsInGame() const { return m_isInGame; }
+    /// Whether a play has begun in this run of the app.
+    bool HasPlayed() const { return m_playSerial > 0; }
     std::int32_t CurrentEpisodeId() const { return LoadedSaveData ? LoadedSaveData->EpisodeId : 0; }
     std::int32_t CurrentDramaId() const { return LoadedDramaData ? LoadedDramaData->DramaId : 0; }
     /// The nickname of this drama; empty until the player has chosen one.

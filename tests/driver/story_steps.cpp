@@ -53,7 +53,7 @@ Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app) {
     return KeepTheNameAndWaitForALine(app, episode::GameManager::Instance(), "the picked episode");
 }
 
-Handle<episode::GameManager> PlayTheFirstLine(AppDriver& app) {
+Handle<episode::GameManager> StartAsANewPlayer(AppDriver& app) {
     app.Start();
     if (!app.RunUntil([&] { return app.IsShown("BtnSelect"); }, 30.0)) {
         throw Error("the language dialog did not show");

@@ -12,10 +12,10 @@ namespace quillora::test {
 Handle<episode::GameManager> PlayEpisode(const AppDriver& app, std::int32_t episodeId);
 /// The same by real clicks: once the season picker shows, picks its first episode.
 Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app);
-/// By real clicks from the first start: picks the offered language and the first episode, keeps the name, and runs
-/// until the story shows. What it leaves in the data folder is what a later start finds: an account, a language, a save
-/// and the assets.
-Handle<episode::GameManager> PlayTheFirstLine(AppDriver& app);
+/// A new player's start by real clicks: takes the language offered first, plays the first episode that the season
+/// picker shows, keeps the name, and runs until the story shows. What it leaves in the data folder is what a later
+/// start finds: an account, a language, a save and the assets.
+Handle<episode::GameManager> StartAsANewPlayer(AppDriver& app);
 /// By real clicks in a story that waits for a tap: the in-game menu's restart, confirmed, and then the same steps until
 /// the new play's first line waits.
 Handle<episode::GameManager> RestartFromTheMenu(const AppDriver& app);

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "content/resources/asset_paths.h"
 #include "content/storage/file_util.h"
 #include "data/master/master_data_manager.h"
 #include "driver/story_steps.h"
@@ -146,6 +147,50 @@ TEST_F(HostileServer, AFolderInThePlaceOfTheCachedManifestIsRemovedAndTheStoryGo
     app.Start();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
     EXPECT_TRUE(std::filesystem::is_regular_file(manifest));
+}
+
+/// The folders below the app's data and cache folders that others than the player may enter, and any links there.
+std::vector<std::string> OpenFoldersAndLinks(const AppDriver& app) {
+    std::vector<std::string> found;
+    for (const Path& root : {app.options.runtime.dataFolder, app.options.runtime.cacheFolder}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::filesystem::file_status status = entry.symlink_status();
+            if (std::filesystem::is_symlink(status) ||
+                (std::filesystem::is_directory(status) && status.permissions() != std::filesystem::perms(0700))) {
+                found.push_back(std::filesystem::relative(entry.path(), app.Folder()).string());
+            }
+        }
+    }
+    return found;
+}
+
+TEST_F(HostileServer, ALinkPlantedForThePackagesAssetFolderLeadsNoDownloadOutOfTheAppsFolders) {
+    PickTheFirstEpisode();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
+    EXPECT_THAT(OpenFoldersAndLinks(app), testing::IsEmpty()) << "after a play";
+    const data::DramaMasterDataPtr drama = data::MasterDataManager::Instance()->GetDramaMasterData(SAMPLE_DRAMA);
+    const Path assets = *content::PackageAssetFolder(drama->PackageName);
+
+    // The folders as an older build left them, and a link where the chapter's assets belong.
+    app.Stop();
+    for (const Path& root : {app.options.runtime.dataFolder, app.options.runtime.cacheFolder}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_directory()) {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms(0755));
+            }
+        }
+    }
+    const Path outside = app.Folder() / "outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::remove_all(assets);
+    std::filesystem::create_directory_symlink(outside, assets);
+
+    app.Start();
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    EXPECT_FALSE(std::filesystem::is_empty(assets));
+    EXPECT_THAT(OpenFoldersAndLinks(app), testing::IsEmpty()) << "after a start over folders open to all";
 }
 
 TEST_F(HostileServer, AddressesOfThePlayersFilesReadNothingAndThePlayGoesOnOnceTheyAreHonest) {

@@ -10,6 +10,7 @@
 #include "platform/device/window.h"
 #include "platform/media/mixer/audio_mixer.h"
 #include "platform/media/video/video_player.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/dropdown.h"
 #include "platform/widgets/input_field.h"
 #include "platform/widgets/text.h"
@@ -215,6 +216,23 @@ TEST_F(HomeSettings, TheIntroPlaysWithSoundOnceARunAfterAPauseAndAKeySkipsIt) {
     ui::GlobalSceneManager::LoadMainScene();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }));
     EXPECT_FALSE(Screen().videoPlayer) << "the second visit has no intro";
+}
+
+TEST_F(HomeSettings, HomeFromTheStoryTakesClicksWithinASecondInTheRunsFirstVisit) {
+    SignIn(0, "English");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_item"); }));
+    app.RunSeconds(0.5);
+    app.Click("m_item");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("m_inputField"); }, 30.0));
+
+    // The intro opens the app; a player who comes home from the story has seen it open.
+    episode::GameManager::Instance()->BackToHome();
+    int frames = 0;
+    ASSERT_TRUE(app.RunUntil(
+        [&] { return ++frames, app.IsShown("BtnPlay") && CanvasGroup::AlphaOf(*FindShownControl("BtnPlay")) > 0.99f; },
+        30.0));
+    EXPECT_LE(frames, 60) << "frames at 60 a second";
+    EXPECT_FALSE(Screen().videoPlayer);
 }
 
 TEST_F(HomeSettings, PlayStartsTheFirstEpisodeAndARefusedStartBringsTheMenuBack) {

@@ -86,11 +86,14 @@ Path GetCurrentScenePath() {
 }
 
 bool CreateDirectoryIfNotExist(const Path& path) {
-    std::error_code error;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), error);
+    try {
+        if (path.has_parent_path()) {
+            MakeFolders(path.parent_path());
+        }
+        return true;
+    } catch (const Error&) {
+        return false;
     }
-    return !error;
 }
 
 bool Delete(const Path& targetDirectoryPath) {
@@ -103,12 +106,13 @@ bool Delete(const Path& targetDirectoryPath) {
     return !error;
 }
 
-bool FileInPlace(const Path& path) {
+bool RemoveUnlessFile(const Path& path) {
     std::error_code error;
-    if (fs::is_regular_file(path, error)) {
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (fs::is_regular_file(status)) {
         return true;
     }
-    if (fs::exists(fs::symlink_status(path, error))) {
+    if (fs::exists(status)) {
         Log::Warning("{}: a file belongs here; what lies here instead is removed", path.string());
         MakeFoldersWritable(path);
         fs::remove_all(path, error);

@@ -29,13 +29,14 @@ std::string GetExtension(const Path& path);
 /// The folder that holds the active scene's file.
 Path GetCurrentScenePath();
 
-/// Creates the folder that holds the file `path`.
+/// Creates the folder that holds the file `path` as MakeFolders does. False when it cannot.
 bool CreateDirectoryIfNotExist(const Path& path);
 /// Deletes a folder with all that is in it, read-only or not, without following links. Answers whether it is gone.
 bool Delete(const Path& targetDirectoryPath);
-/// Whether a regular file lies at `path`. Whatever else lies there, such as a folder, is removed (a link, not what it
-/// leads to), so that the file can be fetched or written again in its place. Raises nothing.
-bool FileInPlace(const Path& path);
+/// Removes whatever lies at `path` unless it is a regular file, such as a folder or a link (not what it leads to), and
+/// answers whether a regular file is there. For a file that is about to be written or fetched, so that it can land in
+/// its place. Raises nothing.
+bool RemoveUnlessFile(const Path& path);
 /// The files with one of these extensions (dot included, compared exactly): a folder's own, then its sub-folders'.
 std::vector<Path> GetFiles(const Path& path, const std::vector<std::string>& extensions);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/storage/file_io_manager.h"
+#include "content/storage/file_util.h"
 #include "data/editor_mode.h"
 #include "data/master/constants.h"
 #include "data/user/user_data_manager.h"
@@ -58,10 +59,9 @@ void MasterDataManager::OnCreate() {
 }
 
 Path MasterDataManager::ConstantsPath() {
-    const Path folder = content::FileIOManager::TemporaryCachePath() / MASTER_DATA_DIRECTORY;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder / CONSTANTS_DATA_KEY;
+    const Path path = content::FileIOManager::TemporaryCachePath() / MASTER_DATA_DIRECTORY / CONSTANTS_DATA_KEY;
+    content::FileUtil::CreateDirectoryIfNotExist(path);
+    return path;
 }
 
 void MasterDataManager::ResponseDramaList(const MsgPack& reply) {

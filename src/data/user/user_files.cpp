@@ -20,9 +20,9 @@ Path UserDataManager::UserStatusDataPath() {
 }
 
 Path UserDataManager::UserLocalDataPath() {
-    std::error_code ignored;
-    std::filesystem::create_directories(UserDataRootPath(), ignored);
-    return UserDataRootPath() / USER_LOCAL_DATA_KEY;
+    const Path path = UserDataRootPath() / USER_LOCAL_DATA_KEY;
+    content::FileUtil::CreateDirectoryIfNotExist(path);
+    return path;
 }
 
 Path UserDataManager::AnalyticsDataPath() {

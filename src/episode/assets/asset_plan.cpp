@@ -15,14 +15,15 @@ namespace {
 /// How many hashes the server did not know are named in the log, and the rest only counted.
 constexpr size_t NAMED_UNKNOWN_HASHES = 10;
 
-/// The names in a package's folder: its regular files, and whatever else lies there.
+/// The names in a package's folder: its regular files, and whatever else lies there, links among them.
 struct Listing {
     explicit Listing(const Path& folder) {
         std::error_code error;
         for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
              entry.increment(error)) {
             std::error_code kind;
-            (entry->is_regular_file(kind) ? files : others).insert(entry->path().filename().string());
+            const bool file = entry->symlink_status(kind).type() == std::filesystem::file_type::regular;
+            (file ? files : others).insert(entry->path().filename().string());
         }
     }
 
@@ -32,7 +33,7 @@ struct Listing {
             return true;
         }
         if (others.contains(name)) {
-            content::FileUtil::FileInPlace(folder / name);
+            content::FileUtil::RemoveUnlessFile(folder / name);
         }
         return false;
     }

@@ -221,7 +221,7 @@ Task<bool> GameManager::LoadManifest() {
         Log::Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
         co_return false;
     }
-    if (!content::FileUtil::FileInPlace(*file)) {
+    if (!content::FileUtil::RemoveUnlessFile(*file)) {
         const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance();
         if (!downloads || !co_await Await([&](auto ok, auto failed) {
                 downloads->DownloadAsset(descriptor.url, *file, ManifestCache::DownloadParams(descriptor), ok, failed);
@@ -263,7 +263,7 @@ Task<std::shared_ptr<const QuilloraManifest>> GameManager::GetManifest() {
     if (!file) {
         throw Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
     }
-    if (!content::FileUtil::FileInPlace(*file)) {
+    if (!content::FileUtil::RemoveUnlessFile(*file)) {
         if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
             co_await downloads->DownloadAssetAsync(descriptor.url, *file, ManifestCache::DownloadParams(descriptor));
         }

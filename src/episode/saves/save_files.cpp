@@ -76,11 +76,12 @@ void SaveFiles::DeleteAssets(std::string_view packageName) {
 }
 
 bool SaveFiles::ReadData(content::IBinaryIOItem& item) {
-    // Something else in a record's place, such as a folder, would keep every later write of it from landing.
-    return content::FileUtil::FileInPlace(Path(item.Path())) && FileIOManager::ReadBinary(item);
+    return FileIOManager::ReadBinary(item);
 }
 
 bool SaveFiles::WriteData(const content::IBinaryIOItem& item) {
+    // Something else in a record's place, such as a folder, would keep the record from landing.
+    content::FileUtil::RemoveUnlessFile(Path(item.Path()));
     return FileIOManager::WriteBinary(item);
 }
 
@@ -126,8 +127,9 @@ bool SaveFiles::ExistsBackupData(std::int32_t dramaId, std::int32_t episodeId, s
 }
 
 void SaveFiles::WriteBackupData(const UserSaveData& data) {
-    FileIOManager::WriteBinary(ToBackupPath(data.DramaId, data.EpisodeId, data.ChapterId, data.SaveSlot),
-                               [&data](content::BinaryWriter& writer) { data.Write(writer); });
+    const Path path = ToBackupPath(data.DramaId, data.EpisodeId, data.ChapterId, data.SaveSlot);
+    content::FileUtil::RemoveUnlessFile(path);
+    FileIOManager::WriteBinary(path, [&data](content::BinaryWriter& writer) { data.Write(writer); });
 }
 
 bool SaveFiles::CopyBackupToSaveIfExists(std::int32_t dramaId, std::int32_t episodeId, std::int32_t chapterId,

@@ -137,7 +137,9 @@ void IndividualScreen::Init() {
         PlayBGM();
     });
     const std::string intro = app::StandaloneConfigAsset::introMovie;
-    if (introPlayed() || intro.empty()) {
+    // The intro opens the app. A player who comes home from a story has seen the app open and wants the menu.
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (introPlayed() || intro.empty() || (game && game->HasPlayed())) {
         finish();
         return;
     }

@@ -6,8 +6,9 @@
 namespace quillora::inline platform {
 
 /// How long the process may go on after the first stop signal. Past that something holds the main thread, and the
-/// process ends without it.
-inline constexpr int STOP_GRACE_MILLISECONDS = 1000;
+/// process ends without it. Well inside the second that a stop may take, so that a late wake of the watching thread on
+/// a busy machine still ends it in time.
+inline constexpr int STOP_GRACE_MILLISECONDS = 800;
 
 /// Takes SIGINT and SIGTERM for the whole process from now on. A second one ends the process at once. Call it from
 /// `main`, once; it starts a thread that sleeps until a signal comes.

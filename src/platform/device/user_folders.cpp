@@ -27,13 +27,9 @@ Path UserCacheFolder() {
 }
 
 void RequireWritableFolder(const Path& folder) {
-    std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
-    if (!failure && access(folder.c_str(), W_OK | X_OK) != 0) {
-        failure.assign(errno, std::generic_category());
-    }
-    if (failure) {
-        throw Error("cannot write to the folder {}: {}", folder.string(), failure.message());
+    PrepareOwnFolder(folder);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw Error("cannot write to the folder {}: {}", folder.string(), std::generic_category().message(errno));
     }
 }
 

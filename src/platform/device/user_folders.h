@@ -8,7 +8,8 @@ namespace quillora::inline platform {
 Path UserDataFolder();
 Path UserCacheFolder();
 
-/// Creates the folder if need be. Throws an Error that names it when files cannot be written there.
+/// Readies the folder as one of the app's own (PrepareOwnFolder). Throws an Error that names it when files cannot be
+/// written there.
 void RequireWritableFolder(const Path& folder);
 
 }  // namespace quillora::inline platform

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/log.h"
+#include "platform/core/stop_signals.h"
 #include "platform/media/mixer/audio_mixer.h"
 
 namespace quillora::inline platform {
@@ -39,6 +40,15 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Render render) {
 }
 
 AudioDevice::~AudioDevice() {
+    // After a stop signal the process ends next and has little time for it, while the sound system's threads take
+    // their time to wind down on a busy machine, most of a second at worst. Paused, the device calls nothing of ours
+    // again, and the rest goes with the process.
+    if (StopSignalled()) {
+        if (m_device != 0) {
+            SDL_PauseAudioDevice(m_device, 1);
+        }
+        return;
+    }
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device);
     }
