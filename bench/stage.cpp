@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "bench/support/figures.h"
+#include "bench/support/real_time.h"
 #include "driver/app_driver.h"
 #include "driver/story_steps.h"
 #include "episode/game_manager.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr double WARM_UP_SECONDS = 2.0;
 constexpr double MEASURED_SECONDS = 5.0;
-constexpr double WAIT_SECONDS = 30.0;
 
 struct Share {
     double cpuPercent = 0.0;
@@ -38,29 +38,6 @@ Task<Share> MeasureShare() {
     const double seconds = WallSeconds() - wall;
     co_return Share{100.0 * (CpuSeconds() - cpu) / seconds,
                     static_cast<double>(render.FramesDrawn() - frames) / seconds};
-}
-
-/// Waits for the named control to show, on the real clock.
-Task<Handle<Object>> Shown(std::string_view name) {
-    const double until = WallSeconds() + WAIT_SECONDS;
-    while (!test::FindShownControl(name)) {
-        if (WallSeconds() > until) {
-            throw Error("{} did not show", name);
-        }
-        co_await NextFrame();
-    }
-    co_return test::FindShownControl(name);
-}
-
-/// A press and a release where the control is drawn, a frame apart, as a person clicks.
-Routine Click(std::string_view name) {
-    const Handle<Object> control = co_await Shown(name);
-    const Vec2 at = *test::ScreenCenterOf(*control);
-    SyntheticInput::MovePointer(at);
-    SyntheticInput::PressPointer(at);
-    co_await NextFrame();
-    SyntheticInput::ReleasePointer(at);
-    co_await NextFrame();
 }
 
 }  // namespace

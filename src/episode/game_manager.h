@@ -191,7 +191,7 @@ private:
     enum class StartOutcome { PLAYING, DOWNLOAD_FAILED, CONTENT_FAILED };
     Task<StartOutcome> PrepareAndLaunch(std::uint64_t play);
     /// Asks the server where the surveyed files are and fetches the chapter's, and those ahead that fit.
-    Task<StartOutcome> DownloadAssetManifests(AssetPlan::Survey survey);
+    Task<StartOutcome> DownloadAssetManifests(std::shared_ptr<AssetPlan::Survey> survey);
     /// Deletes the cached manifest of the failed start and the chapter's stored files that lost their hash.
     Task<> ForgetWhatFailed();
     Task<bool> StartGameV1(AssetManifest asset);

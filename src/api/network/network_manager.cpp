@@ -7,6 +7,7 @@
 #include "data/analytics/analytics_helper.h"
 #include "data/master/master_data_manager.h"
 #include "platform/codec/json.h"
+#include "platform/core/background.h"
 #include "platform/core/error.h"
 #include "platform/core/text.h"
 #include "platform/device/device_info.h"
@@ -28,6 +29,24 @@ constexpr const char* ACCEPT = "application/json";
 constexpr size_t MAX_API_REPLY_BYTES = 8 << 20;
 /// A token reply carries a token and a list of languages.
 constexpr size_t MAX_TOKEN_REPLY_BYTES = 1 << 20;
+
+/// A batch with more values than this in one of its lists, as a resource request for a drama of many files, is
+/// encoded on another thread: a million hashes take longer than a frame may.
+constexpr size_t LARGE_LIST = 10000;
+
+bool IsLarge(const MsgPack& request) {
+    for (const MsgPack& call : request.AsArray()) {
+        if (!call.IsMap()) {
+            continue;
+        }
+        for (const auto& member : call.AsMap()) {
+            if (member.second.IsArray() && member.second.AsArray().size() > LARGE_LIST) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 bool HeaderIs(const HttpHeaders& headers, const char* name, std::string_view value) {
     return headers.Get(name) == value;
@@ -111,8 +130,17 @@ Routine NetworkManager::SendBatch(std::string url, MsgPack request, HttpHeaders 
     sent.Set("Content-Type", MESSAGE_PACK);
     sent.Set("Accept", ACCEPT);
     sent.Set("Authorization", "Bearer " + oauthResponse->access_token);
+    Bytes body;
+    if (IsLarge(request)) {
+        // The batch is kept for an error report; the worker has been joined when it is taken back.
+        auto shared = std::make_shared<MsgPack>(std::move(request));
+        body = co_await OffMainThread<Bytes>([shared](std::stop_token) { return shared->Encode(); });
+        request = std::move(*shared);
+    } else {
+        body = request.Encode();
+    }
     const auto web = std::make_unique<WebRequest>(
-        HttpRequest{.url = url, .body = request.Encode(), .headers = sent, .maxBodySize = MAX_API_REPLY_BYTES});
+        HttpRequest{.url = url, .body = std::move(body), .headers = sent, .maxBodySize = MAX_API_REPLY_BYTES});
     while (!web->IsDone()) {
         co_await NextFrame();
     }

@@ -12,6 +12,9 @@
 namespace quillora::episode::AssetPlan {
 namespace {
 
+/// How many hashes the server did not know are named in the log, and the rest only counted.
+constexpr size_t NAMED_UNKNOWN_HASHES = 10;
+
 /// The names in a package's folder: its regular files, and whatever else lies there, links among them.
 struct Listing {
     explicit Listing(const Path& folder) {
@@ -137,7 +140,8 @@ Downloads Choose(const std::vector<AssetManifest>& needed, const std::vector<Ass
         auto it = resources.find(hash);
         downloads.records.push_back(it->second);
         downloads.totalKb += std::max(0, it->second->Kb);
-        resources.erase(it);
+        // The table's order is of no further use, and keeping it would cost a move of every later record.
+        resources.unordered_erase(it);
     };
     for (const AssetManifest& asset : needed) {
         if (resources.contains(asset.Hash)) {
@@ -157,6 +161,47 @@ Downloads Choose(const std::vector<AssetManifest>& needed, const std::vector<Ass
     }
     downloads.lowSpace = roomMb < downloads.totalKb / 1024;
     return downloads;
+}
+
+Match MatchRecords(const std::vector<AssetManifest>& needed, const std::vector<AssetManifest>& ahead,
+                   const data::DramaResourceResponse* reply, int limitMb, int roomMb) {
+    ResourceTable resources = reply ? reply->resources : ResourceTable();
+    Match match;
+    match.resourceCount = resources.size();
+    std::unordered_set<std::string_view> asked;
+    for (const std::vector<AssetManifest>* list : {&needed, &ahead}) {
+        for (const AssetManifest& asset : *list) {
+            if (!asked.insert(asset.Hash).second || resources.contains(asset.Hash)) {
+                continue;
+            }
+            if (++match.unknown <= NAMED_UNKNOWN_HASHES) {
+                match.namedUnknown.push_back(asset.Hash);
+            }
+            if (list == &needed && !match.missingNeeded) {
+                match.missingNeeded = asset.Path;
+            }
+        }
+    }
+    match.askedCount = asked.size();
+    if (!match.missingNeeded) {
+        match.plan = Choose(needed, ahead, resources, limitMb, roomMb);
+    }
+    return match;
+}
+
+std::vector<std::string> ThumbnailHashes(const QuilloraManifest& manifest) {
+    std::unordered_set<std::string_view> thumbnails;
+    for (const EpisodeManifest& episode : manifest.Episodes) {
+        thumbnails.insert(episode.Thumbnail);
+    }
+    std::vector<std::string> hashes;
+    std::unordered_set<std::string_view> seen;
+    for (const AssetManifest& asset : manifest.GetAssets()) {
+        if (thumbnails.contains(asset.Path) && seen.insert(asset.Hash).second) {
+            hashes.push_back(asset.Hash);
+        }
+    }
+    return hashes;
 }
 
 }  // namespace quillora::episode::AssetPlan

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/master/master_records.h"
+#include "data/master/replies.h"
 #include "episode/manifest/quillora_manifest.h"
 #include "platform/core/files.h"
 #include "platform/core/ordered_map.h"
@@ -63,5 +64,25 @@ struct Downloads {
 /// are taken.
 Downloads Choose(const std::vector<AssetManifest>& needed, const std::vector<AssetManifest>& ahead,
                  ResourceTable& resources, int limitMb, int roomMb);
+
+/// The server's records matched to what a chapter's start asked for, and what is to be fetched of them.
+struct Match {
+    Downloads plan;
+    size_t resourceCount = 0;
+    /// The hashes asked for, each once.
+    size_t askedCount = 0;
+    /// How many of those the server has no record of; the first few are named, for the log.
+    size_t unknown = 0;
+    std::vector<std::string> namedUnknown;
+    /// The path of the first of the chapter's own assets that has no record: the chapter cannot play.
+    std::optional<std::string> missingNeeded;
+};
+/// Linear in what was asked for, and touches only what it is handed, so it may run on any thread; `reply` may be
+/// absent, as when the server's reply had no resource entry.
+Match MatchRecords(const std::vector<AssetManifest>& needed, const std::vector<AssetManifest>& ahead,
+                   const data::DramaResourceResponse* reply, int limitMb, int roomMb);
+
+/// The hashes of the manifest's assets that are an episode's thumbnail, in the assets' order, each once.
+std::vector<std::string> ThumbnailHashes(const QuilloraManifest& manifest);
 
 }  // namespace quillora::episode::AssetPlan

@@ -11,8 +11,10 @@
 #include "app/standalone_config_asset.h"
 #include "content/download/download_manager.h"
 #include "data/master/master_data_manager.h"
+#include "episode/assets/asset_plan.h"
 #include "episode/game_manager.h"
 #include "foundation/extensions/objects.h"
+#include "platform/core/background.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
 #include "platform/device/preferences.h"
@@ -198,14 +200,9 @@ Routine ModalSeason::Load(bool autoLoad) {
         const std::shared_ptr<const QuilloraManifest> read = co_await manager->GetManifest();
         const QuilloraManifest& manifest = *read;
 
-        std::vector<std::string> hashes;
-        for (const AssetManifest& asset : manifest.GetAssets()) {
-            const bool isThumbnail = std::ranges::any_of(
-                manifest.Episodes, [&asset](const EpisodeManifest& e) { return e.Thumbnail == asset.Path; });
-            if (isThumbnail && std::ranges::find(hashes, asset.Hash) == hashes.end()) {
-                hashes.push_back(asset.Hash);
-            }
-        }
+        // Linear in the manifest's assets, of which there may be a million.
+        const std::vector<std::string> hashes = co_await OffMainThread<std::vector<std::string>>(
+            [read](std::stop_token) { return AssetPlan::ThumbnailHashes(*read); });
 
         const std::string package = app::StandaloneConfigAsset::ApplicationIdentifier();
         const data::DramaMasterDataPtr drama = master->GetDramaMasterData(package);

@@ -49,9 +49,6 @@ Handle<gameui::LoadingUI> StoryLoading() {
     return story ? story->Loading : Handle<gameui::LoadingUI>();
 }
 
-/// How many hashes the server did not know are named in the log, and the rest only counted.
-constexpr size_t NAMED_UNKNOWN_HASHES = 10;
-
 Task<bool> Await(std::function<void(std::function<void()>, std::function<void()>)> send) {
     auto outcome = std::make_shared<Outcome>();
     send([outcome] { *outcome = {true, true}; }, [outcome] { *outcome = {true, false}; });
@@ -132,13 +129,15 @@ Task<GameManager::StartOutcome> GameManager::PrepareAndLaunch(std::uint64_t play
     if (!folder || !current) {
         co_return StartOutcome::CONTENT_FAILED;
     }
-    const std::optional<AssetPlan::Survey> survey = co_await OffMainThread<std::optional<AssetPlan::Survey>>(
+    std::optional<AssetPlan::Survey> surveyed = co_await OffMainThread<std::optional<AssetPlan::Survey>>(
         [manifest = m_manifest, current, chapter, folder = *folder](std::stop_token stop) {
             return AssetPlan::SurveyFiles(*current, *chapter, folder, stop);
         });
-    if (!survey || !IsSamePlay(play)) {
+    if (!surveyed || !IsSamePlay(play)) {
         co_return StartOutcome::DOWNLOAD_FAILED;
     }
+    // Shared, not copied: it may hold a million assets, and the matching with the server's records runs on a worker.
+    const auto survey = std::make_shared<AssetPlan::Survey>(std::move(*surveyed));
     Log::Info(
         "The chapter needs {} of its {} files, and {} of later chapters may be fetched ahead: {} hashes to ask for "
         "({} duplicates dropped, {} bytes)",
@@ -147,7 +146,7 @@ Task<GameManager::StartOutcome> GameManager::PrepareAndLaunch(std::uint64_t play
 
     if (!survey->needed.empty()) {
         const double started = Clock::UtcNow();
-        const StartOutcome fetched = co_await DownloadAssetManifests(*survey);
+        const StartOutcome fetched = co_await DownloadAssetManifests(survey);
         if (fetched != StartOutcome::PLAYING || !IsSamePlay(play)) {
             co_return fetched;
         }
@@ -272,7 +271,7 @@ Task<std::shared_ptr<const QuilloraManifest>> GameManager::GetManifest() {
     co_return co_await ManifestCache::Load(*file, descriptor);
 }
 
-Task<GameManager::StartOutcome> GameManager::DownloadAssetManifests(AssetPlan::Survey survey) {
+Task<GameManager::StartOutcome> GameManager::DownloadAssetManifests(std::shared_ptr<AssetPlan::Survey> survey) {
     if (const Handle<gameui::LoadingUI> loading = StoryLoading()) {
         loading->Progress(0.0f);
     }
@@ -284,36 +283,32 @@ Task<GameManager::StartOutcome> GameManager::DownloadAssetManifests(AssetPlan::S
     const data::DramaMasterDataPtr drama = LoadedDramaData;
     // A refusal may come of the manifest itself, as one that names more than a request may carry.
     if (!co_await Await([&](auto ok, auto failed) {
-            api->RequestDramaResource(drama->DramaId, drama->PackageName, survey.hashes, ok, failed);
+            api->RequestDramaResource(drama->DramaId, drama->PackageName, std::exchange(survey->hashes, {}), ok,
+                                      failed);
         })) {
-        co_return StartOutcome::CONTENT_FAILED;
-    }
-    AssetPlan::ResourceTable resources;
-    if (master->DramaResourceResponseData) {
-        resources = master->DramaResourceResponseData->resources;
-    }
-    Log::Info("resources.Count:{} hashList.Count:{}", resources.size(), survey.hashes.size());
-    if (resources.size() != survey.hashes.size()) {
-        size_t unknown = 0;
-        for (const std::string& hash : survey.hashes) {
-            if (!resources.contains(hash) && ++unknown <= NAMED_UNKNOWN_HASHES) {
-                Log::Error("{} hash not found", hash);
-            }
-        }
-        if (unknown > NAMED_UNKNOWN_HASHES) {
-            Log::Error("{} more hashes not found", unknown - NAMED_UNKNOWN_HASHES);
-        }
-    }
-    // The chapter cannot play without its own files; fetching ahead is only a favour.
-    const auto missing = std::ranges::find_if(
-        survey.needed, [&resources](const AssetManifest& asset) { return !resources.contains(asset.Hash); });
-    if (missing != survey.needed.end()) {
-        Log::Error("{}: the server knows no file of the chapter's asset", missing->Path);
         co_return StartOutcome::CONTENT_FAILED;
     }
     const int limit = master->GetIntConstant("download_limit", 0);
     const int room = app::DeviceUtil::GetAvailableSpace() - master->GetIntConstant("required_free_buffer", 1);
-    const AssetPlan::Downloads plan = AssetPlan::Choose(survey.needed, survey.ahead, resources, limit, room);
+    // Matching the records to what was asked for is linear in the manifest, which may name a million files.
+    const std::shared_ptr<const data::DramaResourceResponse> reply = master->DramaResourceResponseData;
+    const AssetPlan::Match match =
+        co_await OffMainThread<AssetPlan::Match>([survey, reply, limit, room](std::stop_token) {
+            return AssetPlan::MatchRecords(survey->needed, survey->ahead, reply.get(), limit, room);
+        });
+    Log::Info("resources.Count:{} hashList.Count:{}", match.resourceCount, match.askedCount);
+    for (const std::string& hash : match.namedUnknown) {
+        Log::Error("{} hash not found", hash);
+    }
+    if (match.unknown > match.namedUnknown.size()) {
+        Log::Error("{} more hashes not found", match.unknown - match.namedUnknown.size());
+    }
+    // The chapter cannot play without its own files; fetching ahead is only a favour.
+    if (match.missingNeeded) {
+        Log::Error("{}: the server knows no file of the chapter's asset", *match.missingNeeded);
+        co_return StartOutcome::CONTENT_FAILED;
+    }
+    const AssetPlan::Downloads& plan = match.plan;
     if (plan.lowSpace) {
         auto confirmed = std::make_shared<bool>(false);
         gameui::ShowMessageInStory(data::MasterDataManager::I18N(NOT_ENOUGH_AVAILABLE_SPACE), "",

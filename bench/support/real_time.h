@@ -1,0 +1,41 @@
+#pragma once
+
+// Steps of a player for benchmarks that run the app on the real clock, where the test driver's own steps, which count
+// frames, do not apply.
+
+#include <string_view>
+
+#include "bench/support/figures.h"
+#include "platform/core/error.h"
+#include "platform/core/task.h"
+#include "platform/device/synthetic_input.h"
+#include "support/controls.h"
+
+namespace quillora::bench {
+
+constexpr double SHOWN_PATIENCE_SECONDS = 30.0;
+
+/// Waits for the named control to show, on the real clock.
+inline Task<Handle<Object>> Shown(std::string_view name, double patience = SHOWN_PATIENCE_SECONDS) {
+    const double until = WallSeconds() + patience;
+    while (!test::FindShownControl(name)) {
+        if (WallSeconds() > until) {
+            throw Error("{} did not show", name);
+        }
+        co_await NextFrame();
+    }
+    co_return test::FindShownControl(name);
+}
+
+/// A press and a release where the control is drawn, a frame apart, as a person clicks.
+inline Routine Click(std::string_view name) {
+    const Handle<Object> control = co_await Shown(name);
+    const Vec2 at = *test::ScreenCenterOf(*control);
+    SyntheticInput::MovePointer(at);
+    SyntheticInput::PressPointer(at);
+    co_await NextFrame();
+    SyntheticInput::ReleasePointer(at);
+    co_await NextFrame();
+}
+
+}  // namespace quillora::bench
