@@ -274,7 +274,7 @@ TEST_F(EpisodeStart, AManifestThatLeadsTheStartAstrayIsFetchedAgainSoTheFirstRet
         log.TakeErrors();
 
         // The server is honest again: the one fault was used up.
-        EXPECT_EQ(Retry(), "PROLOGUE_END_MESSAGE");
+        EXPECT_EQ(Retry(), PrologueEnd());
         EXPECT_EQ(Count("manifest.xml"), 2);
     }
 }
