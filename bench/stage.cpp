@@ -12,6 +12,7 @@
 #include "platform/core/task.h"
 #include "platform/device/main_loop.h"
 #include "platform/device/synthetic_input.h"
+#include "platform/render/draw_cost.h"
 #include "platform/render/render_system.h"
 #include "support/controls.h"
 #include "support/pixels.h"
@@ -25,6 +26,8 @@ constexpr double MEASURED_SECONDS = 5.0;
 struct Share {
     double cpuPercent = 0.0;
     double framesDrawnPerSecond = 0.0;
+    /// What the picture on the screen asked of the graphics device when it was drawn.
+    DrawCost frame;
 };
 
 /// The process's processor time over the real time that passes, and the frames that reached the screen meanwhile.
@@ -37,7 +40,7 @@ Task<Share> MeasureShare() {
     co_await RealSeconds(MEASURED_SECONDS);
     const double seconds = WallSeconds() - wall;
     co_return Share{100.0 * (CpuSeconds() - cpu) / seconds,
-                    static_cast<double>(render.FramesDrawn() - frames) / seconds};
+                    static_cast<double>(render.FramesDrawn() - frames) / seconds, CostOf(render.Shown())};
 }
 
 }  // namespace
@@ -87,6 +90,8 @@ void Measure() {
 
     Report("stage_cpu_percent", stage.cpuPercent, "%");
     Report("stage_frames_drawn_per_second", stage.framesDrawnPerSecond, "frames");
+    Report("stage_passes_per_frame", stage.frame.passes, "passes");
+    Report("stage_pixels_filled_per_frame", static_cast<double>(stage.frame.pixels), "pixels");
     Report("stage_under_dialog_cpu_percent", dialog.cpuPercent, "%");
     Report("stage_under_dialog_frames_drawn_per_second", dialog.framesDrawnPerSecond, "frames");
 }

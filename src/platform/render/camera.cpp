@@ -180,8 +180,13 @@ void Camera::RecordWorld(DrawList& list, std::span<const Handle<Renderer>> rende
             }
         }
         if (alpha > 0.0f) {
+            // Only what the group drew is cleared and laid over the rest: elsewhere its picture is clear and would
+            // change nothing, and a small figure would otherwise cost two fills of the whole target.
+            const Rect drawn = list.DrawnPixels();
+            list.NarrowPass(drawn);
             list.BeginPass(target, PixelProjection(size));
-            list.AddQuad({m_groupTarget, nullptr, Color::White().WithAlpha(alpha)}, Mat4(1.0f), {Vec2(0.0f), size});
+            list.AddQuad({m_groupTarget, nullptr, Color::White().WithAlpha(alpha)}, Mat4(1.0f), drawn,
+                         {drawn.min / size, drawn.max / size});
             list.BeginPass(target, ViewProjection());
             composed = true;
         }

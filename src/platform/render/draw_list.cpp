@@ -167,6 +167,48 @@ void DrawList::AddMesh(const MaterialPtr& material, const Mat4& transform, const
     batch.transform = transform;
 }
 
+std::optional<Rect> DrawList::PixelBounds(const Pass& pass, const Batch& batch) const {
+    if (batch.mesh) {
+        return std::nullopt;
+    }
+    const Vec2 size = SizeOf(pass.target);
+    Rect bounds{Vec2(INFINITY), Vec2(-INFINITY)};
+    for (size_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+        const Vec4 clip = pass.viewProjection * Vec4(m_vertices[m_indices[i]].position, 1.0f);
+        if (clip.w <= 0.0f) {
+            return std::nullopt;
+        }
+        const Vec2 at = (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+        bounds = {glm::min(bounds.min, at), glm::max(bounds.max, at)};
+    }
+    return bounds;
+}
+
+Rect DrawList::DrawnPixels() const {
+    const Pass& pass = m_passes.back();
+    const Rect whole{Vec2(0.0f), SizeOf(pass.target)};
+    const Rect frame = pass.scissor ? pass.scissor->Intersection(whole) : whole;
+    Rect drawn{frame.max, frame.min};
+    for (size_t b = pass.firstBatch; b < m_batches.size(); ++b) {
+        const Batch& batch = m_batches[b];
+        const std::optional<Rect> bounds = PixelBounds(pass, batch);
+        if (!bounds) {
+            return frame;
+        }
+        const Rect clipped = bounds->Intersection(batch.clip.scissor.value_or(whole));
+        if (!clipped.IsEmpty()) {
+            drawn = {glm::min(drawn.min, glm::floor(clipped.min)), glm::max(drawn.max, glm::ceil(clipped.max))};
+        }
+    }
+    const Rect inside = drawn.Intersection(frame);
+    return inside.IsEmpty() ? Rect{frame.min, frame.min} : inside;
+}
+
+void DrawList::NarrowPass(const Rect& pixels) {
+    Pass& pass = m_passes.back();
+    pass.scissor = pass.scissor ? pass.scissor->Intersection(pixels) : pixels;
+}
+
 bool DrawList::operator==(const DrawList& other) const {
     static_assert(sizeof(Vertex) == sizeof(Vec3) + sizeof(Vec2) + 2 * sizeof(Pixel), "padding would be compared too");
     return m_screenSize == other.m_screenSize && m_passes == other.m_passes && m_batches == other.m_batches &&

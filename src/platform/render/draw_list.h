@@ -119,6 +119,19 @@ public:
     const std::vector<Vertex>& Vertices() const { return m_vertices; }
     const std::vector<std::uint32_t>& Indices() const { return m_indices; }
 
+    /// Where a batch of this pass lands in its target's pixels, before its clip; none for a mesh or for a batch that
+    /// reaches behind the view.
+    std::optional<Rect> PixelBounds(const Pass& pass, const Batch& batch) const;
+    /// The whole pixels that the current pass has drawn on so far, inside its frame.
+    Rect DrawnPixels() const;
+    /// Narrows the current pass's frame, and so what its clear touches, to this part of its target in pixels.
+    void NarrowPass(const Rect& pixels);
+
+    /// Leaves out the work whose pixels are all painted over opaquely before anything reads them: a clear or a copy
+    /// that the next opaque layer covers, and a batch that lies wholly under an opaque quad drawn after it. The picture
+    /// stays the same; a software renderer is spared filling those pixels.
+    void DropHiddenWork();
+
     bool operator==(const DrawList& other) const;
 
 private:

@@ -49,6 +49,13 @@ void Material::SetBlend(BlendMode blend) {
     m_changes += std::exchange(m_blend, blend) != blend;
 }
 
+bool Material::Holds(const Texture& texture) const {
+    return std::ranges::any_of(m_properties, [&](const auto& property) {
+        const auto* held = std::get_if<TexturePtr>(&property.second);
+        return held && held->get() == &texture;
+    });
+}
+
 CullMode Material::Cull() const {
     return Has("_Cull") ? static_cast<CullMode>(std::clamp(GetInt("_Cull"), 0, 2)) : m_shader->cull;
 }

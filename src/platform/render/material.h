@@ -62,6 +62,8 @@ public:
     Vec4 GetVector(std::string_view name) const;
     std::span<const Vec4> GetVectorArray(std::string_view name) const;
     TexturePtr GetTexture(std::string_view name) const;
+    /// Whether one of its properties is this texture.
+    bool Holds(const Texture& texture) const;
 
     /// Differs whenever the material or one of its textures has changed. Setting a value again is no change.
     std::uint64_t Revision() const;

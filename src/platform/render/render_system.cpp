@@ -77,6 +77,7 @@ void RenderSystem::Record(DrawList& list) {
             CatchAndLog([&] { layer->Draw(list); });
         }
     }
+    list.DropHiddenWork();
 }
 
 const TexturePtr& RenderSystem::UnseenScreen() {

@@ -20,6 +20,8 @@ public:
     void SetDrawsUnseen(bool draws) { m_draws = draws; }
     /// How many frames have reached the graphics device.
     std::int64_t FramesDrawn() const { return m_framesDrawn; }
+    /// The list of the picture on the screen.
+    const DrawList& Shown() const { return m_shown; }
 
     /// The canvases that are active and enabled, back to front.
     const std::vector<Handle<ScreenLayer>>& Layers();

@@ -2,8 +2,11 @@
 #include "platform/device/window.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/components/particle_system.h"
+#include "platform/render/components/render_group.h"
 #include "platform/render/components/sprite_renderer.h"
 #include "platform/render/components/text_mesh.h"
+#include "platform/render/draw_cost.h"
+#include "platform/render/gpu/gpu.h"
 #include "platform/render/image_effects.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/resources.h"
@@ -184,6 +187,49 @@ TEST_F(DrawingTest, ABlurHoldsItsPictureWhileWhatLiesUnderItMovesUntilItIsRefres
 
     EXPECT_EQ(FramesDrawnAfter([&] { blur->SetEnabled(false); }), 1);
     EXPECT_EQ(CountHalfLit(CaptureScreen(), 40, 10, 20, 0, 255), 0) << "without the blur the edge is hard again";
+}
+
+TEST_F(DrawingTest, WhatIsPaintedOverBeforeItShowsIsNotDrawn) {
+    Camera& back = AddCamera();
+    back.clear = true;
+    back.backgroundColor = *Color::Parse("#202020");
+    AddBox({{10, 10}, {30, 30}}, "#FF000080", 5.0f);
+    AddBox(WHOLE, "#0000FF");
+    AddBox({{40, 40}, {60, 60}}, "#FFFFFF80", -1.0f);
+    // A see-through group clears and lays over the rest only the pixels that it draws on.
+    SpriteRenderer& fading = AddBox({{70, 70}, {80, 80}}, "#FFFFFF", -2.0f);
+    fading.Owner().AddComponent<RenderGroup>().alpha = 0.5f;
+
+    const Bitmap screen = CaptureScreen();
+    EXPECT_THAT(screen.At(20, 20), IsColor("#0000FF"));
+    EXPECT_THAT(screen.At(50, 50), IsColor("#8080FF"));
+    EXPECT_THAT(screen.At(75, 75), IsColor("#8080FF"));
+    EXPECT_THAT(screen.At(65, 75), IsColor("#0000FF"));
+    EXPECT_EQ(FramesDrawnAfter([] {}), 1);
+    // The cover, the translucent box over it, and the group's box and its laying over. Neither the screen's clears nor
+    // the red box are drawn, nor the group's own clear, which its opaque box paints over.
+    EXPECT_EQ(CostOf(Shared<RenderSystem>().Shown()).pixels, 100 * 100 + 20 * 20 + 2 * 10 * 10);
+}
+
+TEST_F(DrawingTest, AClearThatIsReadBeforeItIsCoveredStays) {
+    const TexturePtr painted = Texture::RenderTarget(10, 10);
+    const TexturePtr copy = Texture::RenderTarget(10, 10);
+    for (const bool read : {false, true}) {
+        DrawList list;
+        list.Reset({10, 10});
+        list.BeginPass(painted, PixelProjection(Vec2(10.0f)), *Color::Parse("#FF0000"));
+        if (read) {
+            list.Copy(painted, copy);
+        }
+        list.Blit(Texture::White(), painted);
+        list.DropHiddenWork();
+        EXPECT_EQ(list.Passes()[0].clear.has_value(), read) << read;
+        Shared<Gpu>().Execute(list);
+        EXPECT_THAT(Shared<Gpu>().Read(painted, {0, 0}, {10, 10}).At(5, 5), IsColor("#FFFFFF"));
+        if (read) {
+            EXPECT_THAT(Shared<Gpu>().Read(copy, {0, 0}, {10, 10}).At(5, 5), IsColor("#FF0000"));
+        }
+    }
 }
 
 TEST_F(DrawingTest, MeshesAreDepthTestedAndCulledInPerspectiveIntoATarget) {

@@ -86,7 +86,9 @@ public:
                 std::ranges::any_of(batches, [](const auto& batch) { return batch.material->GetShader()->depthTest; });
             BeginPass(list, passes[i], screen, needsDepth);
             for (const DrawList::Batch& batch : batches) {
-                Draw(batch, passes[i].viewProjection);
+                if (batch.mesh || batch.indexCount > 0) {
+                    Draw(batch, passes[i].viewProjection);
+                }
             }
         }
     }
