@@ -94,6 +94,14 @@ TEST_P(WideDrama, OpensWidePlaysTheFirstLineAndHasAWideHomeScreen) {
     app.RunSeconds(2.0);
     app.Screenshot(shot + "first_line");
     EXPECT_TRUE(IsWide());
+    // The story's menu is a portrait column taller than a wide window: it is drawn smaller, heading and Close whole.
+    app.Click("BtnOnMenu");
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnClose") && app.IsShown("BtnSeasons"); }));
+    app.RunSeconds(0.5);
+    for (const char* control : {"Heading", "BtnSeasons", "BtnClose"}) {
+        EXPECT_TRUE(InWindow(control)) << control << " in " << app.WindowSize().x << " x " << app.WindowSize().y;
+    }
+    app.Screenshot(shot + "menu");
 
     episode::GameManager::Instance()->BackToHome();
     ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("BtnPlay"); }, 30.0));
