@@ -27,8 +27,14 @@ inline Task<Handle<Object>> Shown(std::string_view name, double patience = SHOWN
     co_return test::FindShownControl(name);
 }
 
+/// How long a person looks at a control that has just shown before clicking it: a dialog that opens takes no clicks
+/// until it has settled.
+constexpr double LOOK_SECONDS = 0.5;
+
 /// A press and a release where the control is drawn, a frame apart, as a person clicks.
 inline Routine Click(std::string_view name) {
+    co_await Shown(name);
+    co_await RealSeconds(LOOK_SECONDS);
     const Handle<Object> control = co_await Shown(name);
     const Vec2 at = *test::ScreenCenterOf(*control);
     SyntheticInput::MovePointer(at);

@@ -1,5 +1,8 @@
 #include "episode/manifest/manifest_cache.h"
 
+#include <memory>
+#include <thread>
+
 #include "content/storage/crypt.h"
 #include "content/storage/file_util.h"
 #include "episode/saves/save_files.h"
@@ -11,6 +14,8 @@ namespace quillora::episode::ManifestCache {
 
 namespace {
 constexpr int MANIFEST_RETRY = 5;
+/// A manifest of more files than this takes longer to free than a frame may last.
+constexpr size_t MANY_ASSETS = 10000;
 }  // namespace
 
 std::optional<Path> FileOf(const data::DramaMasterData& drama, const data::ManifestData& descriptor) {
@@ -32,6 +37,16 @@ QuilloraManifest ReadWith(const Path& file, const data::ManifestData& descriptor
     const Bytes plain =
         content::Crypt::DecryptAES(cipher, masterKey, descriptor.encryption_key, content::Crypt::CRYPT_TYPE::AES_256);
     return QuilloraManifest::Parse(content::FileUtil::GetTextWithoutBOM(plain));
+}
+
+/// Frees a manifest where the last holder lets go of it; one of very many files on a thread of its own, since freeing
+/// it touches nothing but its own memory and would otherwise hold the frame.
+void Free(const QuilloraManifest* manifest) {
+    if (manifest->GetAssets().size() > MANY_ASSETS) {
+        std::thread([manifest] { delete manifest; }).detach();
+    } else {
+        delete manifest;
+    }
 }
 
 void Discard(const Path& file, const std::exception& error) {
@@ -56,10 +71,10 @@ Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData
     try {
         manifest = co_await OffMainThread<std::shared_ptr<const QuilloraManifest>>(
             [file, descriptor = std::move(descriptor), masterKey = content::Crypt::MasterKey()](std::stop_token) {
-                auto read = std::make_shared<QuilloraManifest>(ReadWith(file, descriptor, masterKey));
+                auto read = std::make_unique<QuilloraManifest>(ReadWith(file, descriptor, masterKey));
                 // Built here, and never again: a list that is only read may be read from any thread.
                 read->GetAssets();
-                return std::shared_ptr<const QuilloraManifest>(std::move(read));
+                return std::shared_ptr<const QuilloraManifest>(read.release(), Free);
             });
     } catch (const std::exception& error) {
         // Said and done here, where the log's readers are.
