@@ -75,33 +75,17 @@ void Measure() {
     app.Start();
 
     Road road;
-    std::string failure;
-    const Handle<episode::GameManager> game = episode::GameManager::Instance();
-    if (!game) {
-        throw Error("the app has no play manager");
-    }
-    game->StartTask([&]() -> Routine {
-        try {
-            const auto message = [&] { return !app.TextOf("message").value_or("").empty(); };
-            co_await Click("BtnSelect");
-            // The season picker reads the manifest for its pictures, then lists the episodes.
-            road.listSeconds =
-                co_await FramesUntil([&] { return message() || test::FindShownControl("m_item"); }, road);
-            if (message()) {
-                throw Error("the episode list did not show: {}", *app.TextOf("message"));
-            }
-            co_await Click("m_item");
-            road.startSeconds = co_await FramesUntil(message, road);
-        } catch (const std::exception& error) {
-            failure = error.what();
+    PlayOnTheRealClock(app, [&]() -> Routine {
+        const auto message = [&] { return !app.TextOf("message").value_or("").empty(); };
+        co_await Click("BtnSelect");
+        // The season picker reads the manifest for its pictures, then lists the episodes.
+        road.listSeconds = co_await FramesUntil([&] { return message() || test::FindShownControl("m_item"); }, road);
+        if (message()) {
+            throw Error("the episode list did not show: {}", *app.TextOf("message"));
         }
-        Runtime::Current().Quit();
+        co_await Click("m_item");
+        road.startSeconds = co_await FramesUntil(message, road);
     });
-    RunMainLoop();
-    app.Stop();
-    if (!failure.empty()) {
-        throw Error("{}", failure);
-    }
 
     Report("manifest_1m_assets_bytes", static_cast<double>(manifest.size()), "bytes");
     Report("manifest_1m_assets_to_episode_list_s", road.listSeconds, "s");

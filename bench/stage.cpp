@@ -62,31 +62,16 @@ void Measure() {
 
     Share stage;
     Share dialog;
-    std::string failure;
-    const Handle<episode::GameManager> game = episode::GameManager::Instance();
-    if (!game) {
-        throw Error("the app has no play manager");
-    }
-    game->StartTask([&]() -> Routine {
-        try {
-            // The story resumes at its first line; the stage's own animation goes on while the player reads.
-            co_await Shown("BtnOnMenu");
-            stage = co_await MeasureShare();
-            test::Screenshot("stage");
-            co_await Click("BtnOnMenu");
-            co_await Shown("BtnRestart");
-            dialog = co_await MeasureShare();
-            test::Screenshot("stage_under_menu");
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        Runtime::Current().Quit();
+    PlayOnTheRealClock(app, [&]() -> Routine {
+        // The story resumes at its first line; the stage's own animation goes on while the player reads.
+        co_await Shown("BtnOnMenu");
+        stage = co_await MeasureShare();
+        test::Screenshot("stage");
+        co_await Click("BtnOnMenu");
+        co_await Shown("BtnRestart");
+        dialog = co_await MeasureShare();
+        test::Screenshot("stage_under_menu");
     });
-    RunMainLoop();
-    app.Stop();
-    if (!failure.empty()) {
-        throw Error("{}", failure);
-    }
 
     Report("stage_cpu_percent", stage.cpuPercent, "%");
     Report("stage_frames_drawn_per_second", stage.framesDrawnPerSecond, "frames");

@@ -3,11 +3,16 @@
 // Steps of a player for benchmarks that run the app on the real clock, where the test driver's own steps, which count
 // frames, do not apply.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "bench/support/figures.h"
+#include "driver/app_driver.h"
+#include "episode/game_manager.h"
 #include "platform/core/error.h"
 #include "platform/core/task.h"
+#include "platform/device/main_loop.h"
 #include "platform/device/synthetic_input.h"
 #include "support/controls.h"
 
@@ -42,6 +47,29 @@ inline Routine Click(std::string_view name) {
     co_await NextFrame();
     SyntheticInput::ReleasePointer(at);
     co_await NextFrame();
+}
+
+/// Runs the app's main loop on the real clock while `steps` go, as a task of the play manager, then stops the app.
+/// What the steps raise is raised here, once the app has stopped.
+inline void PlayOnTheRealClock(test::AppDriver& app, const std::function<Routine()>& steps) {
+    const Handle<episode::GameManager> game = episode::GameManager::Instance();
+    if (!game) {
+        throw Error("the app has no play manager");
+    }
+    std::string failure;
+    game->StartTask([&]() -> Routine {
+        try {
+            co_await steps();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        Runtime::Current().Quit();
+    });
+    RunMainLoop();
+    app.Stop();
+    if (!failure.empty()) {
+        throw Error("{}", failure);
+    }
 }
 
 }  // namespace quillora::bench
