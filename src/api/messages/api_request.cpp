@@ -33,6 +33,7 @@ MsgPack DecimalText(std::int64_t value) {
 
 MsgPack TextArray(const std::vector<std::string>& texts) {
     MsgPack::Items items;
+    items.reserve(texts.size());
     for (const std::string& text : texts) {
         items.emplace_back(text);
     }

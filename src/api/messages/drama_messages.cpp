@@ -22,8 +22,14 @@ CallMaps ProductPageRequest::packed() const {
 }
 
 CallMaps DramaResourceRequest::packed() const {
-    return {CallMap(ApiDefine::DR_RESOURCE,
-                    {{"hash_list", TextArray(hash_list)}, {"drama_id", drama_id}, {"package_name", package_name}})};
+    // A drama may name a million files, so the list is built once and moved: an initialiser list would copy it twice.
+    MsgPack::Members parameters;
+    parameters.emplace_back("hash_list", TextArray(hash_list));
+    parameters.emplace_back("drama_id", drama_id);
+    parameters.emplace_back("package_name", package_name);
+    CallMaps maps;
+    maps.push_back(CallMap(ApiDefine::DR_RESOURCE, std::move(parameters)));
+    return maps;
 }
 
 CallMaps DramaSearchRequest::packed() const {
