@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 
+#include "content/storage/crypt.h"
 #include "data/master/master_records.h"
+#include "episode/manifest/manifest_cache.h"
 #include "episode/manifest/quillora_manifest.h"
+#include "platform/core/error.h"
+#include "platform/core/files.h"
+#include "platform/core/task.h"
 #include "support/expect_error.h"
+#include "support/runtime_test.h"
 
 namespace quillora::episode::test {
 namespace {
@@ -119,6 +125,52 @@ TEST(Manifest, BadDocumentsFailWhole) {
     EXPECT_TRUE(empty.Episodes.empty());
     EXPECT_TRUE(empty.GetAssets().empty());
     EXPECT_FALSE(empty.Resolution) << "a drama without a screen shape leaves the screen as it is";
+}
+
+using CachedManifest = quillora::test::RuntimeTest;
+
+/// Loads the cached file as a start does, running frames until it has been read.
+std::shared_ptr<const QuilloraManifest> LoadNow(const Path& file, const data::ManifestData& descriptor) {
+    const Tracked owner;
+    std::shared_ptr<const QuilloraManifest> loaded;
+    std::optional<std::string> failure;
+    Shared<Scheduler>().Start(owner, MakeRoutine([&]() -> Routine {
+                                  try {
+                                      loaded = co_await ManifestCache::Load(file, descriptor);
+                                  } catch (const std::exception& error) {
+                                      failure = error.what();
+                                  }
+                              }));
+    EXPECT_TRUE(quillora::test::RunUntil([&] { return loaded || failure; }));
+    if (failure) {
+        throw Error("{}", *failure);
+    }
+    return loaded;
+}
+
+TEST_F(CachedManifest, TheFileReadLastIsReadAgainOnlyOnceItChangesOrIsForgotten) {
+    data::ManifestData descriptor;
+    descriptor.hash = "0db2d16b1e0909b8bafbeaab77a87bce";
+    descriptor.encryption_key = "0123456789abcdef0123456789abcdef";
+    const Path file = folder / "manifest";
+    const auto store = [&](const std::string& xml) {
+        WriteFile(file, content::Crypt::EncryptAES(AsBytes(xml), content::Crypt::MasterKey(), descriptor.encryption_key,
+                                                   content::Crypt::CRYPT_TYPE::AES_256));
+    };
+    std::string xml(MANIFEST);
+    store(xml);
+    const std::shared_ptr<const QuilloraManifest> first = LoadNow(file, descriptor);
+    EXPECT_EQ(first->Name, "The Lamp");
+    EXPECT_EQ(LoadNow(file, descriptor), first) << "the same file was read twice";
+
+    store(xml.replace(xml.find("The Lamp"), 8, "The Lamp That Was Lit Again In The Cellar At Night"));
+    const std::shared_ptr<const QuilloraManifest> second = LoadNow(file, descriptor);
+    EXPECT_EQ(second->Name, "The Lamp That Was Lit Again In The Cellar At Night");
+
+    ManifestCache::Forget(file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_THROW(LoadNow(file, descriptor), Error) << "a forgotten manifest was still answered";
+    log.TakeErrors();
 }
 
 TEST(ManifestDescriptor, ReadsTheServersKeys) {

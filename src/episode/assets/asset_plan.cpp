@@ -86,6 +86,9 @@ std::optional<Survey> SurveyFiles(const EpisodeManifest& episode, const ChapterM
     const Listing listing(packageFolder);
     Survey survey;
     std::unordered_set<std::string> asked;
+    // Sized once: a chapter may name a million files.
+    asked.reserve(chapter.Assets.size());
+    survey.hashes.reserve(chapter.Assets.size());
     const auto ask = [&](const AssetManifest& asset) {
         if (asked.insert(asset.Hash).second) {
             survey.hashBytes += asset.Hash.size();

@@ -9,6 +9,7 @@
 #include "platform/core/background.h"
 #include "platform/core/error.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 
 namespace quillora::episode::ManifestCache {
 
@@ -49,7 +50,39 @@ void Free(const QuilloraManifest* manifest) {
     }
 }
 
+/// The manifest read last, with what it was read from: the season picker and the start that follows it read the same
+/// file, which for a large drama takes seconds.
+struct LastRead {
+    Path file;
+    std::string hash;
+    std::string key;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::shared_ptr<const QuilloraManifest> manifest;
+
+    /// What the file is now; nothing when it cannot be read.
+    static std::optional<LastRead> Of(const Path& file, const data::ManifestData& descriptor) {
+        std::error_code error;
+        LastRead now{.file = file, .hash = descriptor.hash, .key = descriptor.encryption_key};
+        now.size = std::filesystem::file_size(file, error);
+        if (!error) {
+            now.written = std::filesystem::last_write_time(file, error);
+        }
+        return error ? std::nullopt : std::optional(std::move(now));
+    }
+
+    bool IsOf(const LastRead& other) const {
+        return file == other.file && hash == other.hash && key == other.key && size == other.size &&
+               written == other.written;
+    }
+};
+
+struct ManifestsRead {
+    std::optional<LastRead> last;
+};
+
 void Discard(const Path& file, const std::exception& error) {
+    Shared<ManifestsRead>().last.reset();
     Log::Warning("{}: the cached manifest is unusable and is removed: {}", file.string(), error.what());
     std::error_code ignored;
     std::filesystem::remove_all(file, ignored);
@@ -57,16 +90,13 @@ void Discard(const Path& file, const std::exception& error) {
 
 }  // namespace
 
-QuilloraManifest Read(const Path& file, const data::ManifestData& descriptor) {
-    try {
-        return ReadWith(file, descriptor, content::Crypt::MasterKey());
-    } catch (const std::exception& error) {
-        Discard(file, error);
-        throw;
-    }
-}
-
 Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData descriptor) {
+    std::optional<LastRead> now = LastRead::Of(file, descriptor);
+    std::optional<LastRead>& last = Shared<ManifestsRead>().last;
+    if (now && last && last->IsOf(*now)) {
+        co_return last->manifest;
+    }
+    last.reset();
     std::shared_ptr<const QuilloraManifest> manifest;
     try {
         manifest = co_await OffMainThread<std::shared_ptr<const QuilloraManifest>>(
@@ -84,10 +114,15 @@ Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData
     std::error_code ignored;
     Log::Info("The manifest {}: {} bytes, {} episodes, {} resources", file.filename().string(),
               std::filesystem::file_size(file, ignored), manifest->Episodes.size(), manifest->GetAssets().size());
+    if (now) {
+        now->manifest = manifest;
+        Shared<ManifestsRead>().last = std::move(now);
+    }
     co_return manifest;
 }
 
 void Forget(const Path& file) {
+    Shared<ManifestsRead>().last.reset();
     std::error_code error;
     if (std::filesystem::remove_all(file, error) > 0) {
         Log::Warning("{}: the cached manifest led the start astray, and is fetched again", file.string());

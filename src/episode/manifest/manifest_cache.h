@@ -21,12 +21,11 @@ std::optional<Path> FileOf(const data::DramaMasterData& drama, const data::Manif
 std::map<std::string, std::variant<std::string, int, bool, double>> DownloadParams(
     const data::ManifestData& descriptor);
 
-/// Decrypts and parses the cached file. A file that cannot be read, decrypted or parsed, or that names an asset by a
-/// hash that is no plain file name, is deleted, so that the next try fetches it again, and the error is raised.
-QuilloraManifest Read(const Path& file, const data::ManifestData& descriptor);
-/// The same on a thread of its own, so that a manifest of any size holds no frame; the merged asset list is built
-/// there too. What it answers is shared, so that work on other threads may go on reading it after the play has moved
-/// on.
+/// Decrypts and parses the cached file on a thread of its own, so that a manifest of any size holds no frame; the
+/// merged asset list is built there too. A file that cannot be read, decrypted or parsed, or that names an asset by a
+/// hash that is no plain file name, is deleted, so that the next try fetches it again, and the error is raised. What
+/// it answers is shared, so that work on other threads may go on reading it after the play has moved on; the file read
+/// last is read again only once it has changed.
 Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData descriptor);
 /// Deletes the cached file of a manifest that a start failed on, so that the next try fetches it again.
 void Forget(const Path& file);

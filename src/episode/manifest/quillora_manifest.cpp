@@ -142,6 +142,16 @@ QuilloraManifest QuilloraManifest::FromXml(const XmlNode& root) {
 const std::vector<AssetManifest>& QuilloraManifest::GetAssets() const {
     if (!m_assets) {
         MergedAssets& merged = m_assets.emplace();
+        size_t count = 0;
+        for (const EpisodeManifest& episode : Episodes) {
+            count += episode.Assets.size();
+            for (const ChapterManifest& chapter : episode.Chapters) {
+                count += chapter.Assets.size();
+            }
+        }
+        // Sized once: a manifest may name a million files.
+        merged.byPath.reserve(count);
+        merged.assets.reserve(count);
         const auto put = [&merged](const std::vector<AssetManifest>& assets) {
             for (const AssetManifest& asset : assets) {
                 if (asset.Path.empty()) {

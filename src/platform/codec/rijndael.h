@@ -21,20 +21,25 @@ public:
 
 private:
     static constexpr size_t MAX_BLOCK_SIZE = 32;
+    static constexpr size_t MAX_COLUMNS = MAX_BLOCK_SIZE / 4;
     static constexpr size_t MAX_ROUNDS = 14;
-    using Block = std::array<uint8_t, MAX_BLOCK_SIZE>;
+    /// A block as its columns, each a word whose lowest byte is the column's first row.
+    using Block = std::array<uint32_t, MAX_COLUMNS>;
+    using RoundKeys = std::array<uint32_t, (MAX_ROUNDS + 1) * MAX_COLUMNS>;
 
     void ExpandKey(ByteView key);
-    void AddRoundKey(Block& state, size_t round) const;
     void EncryptBlock(Block& state) const;
     void DecryptBlock(Block& state) const;
+    Block Load(const uint8_t* bytes) const;
+    void Store(const Block& state, uint8_t* bytes) const;
 
     size_t m_blockSize;
+    size_t m_columns;
     size_t m_rounds;
     Block m_initVector{};
-    /// For each byte of a block, the place that the row shift takes it from.
-    Block m_shiftSource{};
-    std::array<uint8_t, (MAX_ROUNDS + 1) * MAX_BLOCK_SIZE> m_roundKeys{};
+    RoundKeys m_roundKeys{};
+    /// The round keys of decryption, in the order it uses them.
+    RoundKeys m_inverseKeys{};
 };
 
 }  // namespace quillora::inline platform

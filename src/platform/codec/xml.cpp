@@ -1,6 +1,7 @@
 #include "platform/codec/xml.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -52,6 +53,8 @@ private:
         for (const pugi::xml_attribute attribute : from.attributes()) {
             node.attributes.emplace_back(attribute.name(), attribute.value());
         }
+        // Counted first, so that a list of a million elements is not moved as it grows.
+        node.children.reserve(static_cast<size_t>(std::distance(from.children().begin(), from.children().end())));
         for (const pugi::xml_node child : from.children()) {
             node.children.push_back(Convert(child, depth + 1));
         }

@@ -197,6 +197,10 @@ std::string SubstituteTexts(std::string_view pattern, std::span<const std::strin
 }
 
 std::string ToValidUtf8(std::string_view text) {
+    // Nearly all text is valid, and is kept as it is; the round trip replaces what is not.
+    if (utf8::find_invalid(text.begin(), text.end()) == text.end()) {
+        return std::string(text);
+    }
     return ToUtf8(ToUtf32(text));
 }
 

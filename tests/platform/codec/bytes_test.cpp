@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include <gmock/gmock.h>
+#include <openssl/evp.h>
 
 #include "platform/codec/base64.h"
 #include "platform/codec/charset.h"
@@ -38,6 +39,33 @@ TEST(Rijndael, MatchesKnownAnswersForBothBlockSizes) {
         EXPECT_THROW(rijndael.Decrypt(Bytes(17)), Error);
         EXPECT_THROW(Rijndael(key.size(), AsBytes("short"), AsBytes(vector)), Error);
     }
+}
+
+TEST(Rijndael, AgreesWithAesAndComesBackWholeOverManyBlocks) {
+    Bytes plain(1 << 20);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        plain[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    }
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    const std::string vector = "ABCD1234-EFGH5678-IJKL9012-MNOP3";
+    const Rijndael aes(16, AsBytes(key).first(16), AsBytes(vector).first(16));
+    const Bytes encrypted = aes.Encrypt(plain);
+
+    Bytes expected(plain.size());
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int written = 0;
+    ASSERT_EQ(EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, AsBytes(key).data(), AsBytes(vector).data()), 1);
+    EVP_CIPHER_CTX_set_padding(context, 0);
+    ASSERT_EQ(EVP_EncryptUpdate(context, expected.data(), &written, plain.data(), static_cast<int>(plain.size())), 1);
+    EVP_CIPHER_CTX_free(context);
+    EXPECT_EQ(written, static_cast<int>(plain.size()));
+    EXPECT_TRUE(encrypted == expected) << "the 128-bit block is AES";
+    EXPECT_TRUE(aes.Decrypt(encrypted) == plain);
+
+    const Rijndael wide(32, AsBytes(key), AsBytes(vector));
+    const Bytes wideEncrypted = wide.Encrypt(plain);
+    EXPECT_FALSE(wideEncrypted == encrypted);
+    EXPECT_TRUE(wide.Decrypt(wideEncrypted) == plain);
 }
 
 TEST(Digests, MatchKnownAnswers) {
