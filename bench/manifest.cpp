@@ -22,6 +22,8 @@ namespace {
 
 constexpr int ASSET_COUNT = 1'000'000;
 constexpr double PATIENCE_SECONDS = 120.0;
+/// How long after the download the app is asked to end: well into the reading of the manifest.
+constexpr double READING_SECONDS = 0.6;
 
 /// The sample's manifest as its server makes it, with a million assets more in its first chapter.
 std::string ManifestOfAMillionAssets(const Path& dramaFolder) {
@@ -61,18 +63,57 @@ Task<double> FramesUntil(const std::function<bool()>& done, Road& road) {
     co_return WallSeconds() - started;
 }
 
-}  // namespace
-
-void Measure() {
-    const test::TemporaryFolder folder;
-    test::AppDriver app(folder.Root());
+/// Has the local server answer every manifest request with `manifest`, and starts the app on the real clock.
+void StartServing(test::AppDriver& app, const std::string& manifest) {
     app.options.runtime.fixedStep.reset();
-    const std::string manifest = ManifestOfAMillionAssets(app.options.dramaFolder);
     app.Server().Inject({.target = "manifest.xml",
                          .times = server::Fault::ALWAYS,
                          .headers = {{"x-amz-meta-customhash", content::FileUtil::CalcMd5(AsBytes(manifest))}},
                          .body = manifest});
     app.Start();
+}
+
+bool HoldsAFile(const Path& folder) {
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->is_regular_file(error) && entry->path().extension() != ".part") {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// How long the app takes to end when it is asked to while it reads the manifest for the season list, as a stop
+/// signal asks it.
+double SecondsToEndWhileReading(const std::string& manifest) {
+    const test::TemporaryFolder folder;
+    test::AppDriver app(folder.Root());
+    StartServing(app, manifest);
+    double asked = 0.0;
+    PlayOnTheRealClock(app, [&]() -> Routine {
+        co_await Click("BtnSelect");
+        // The download is stored whole and then read; the stop comes while it is decrypted and parsed.
+        const double until = WallSeconds() + PATIENCE_SECONDS;
+        while (!HoldsAFile(folder / "cache" / "app" / "manifests")) {
+            if (WallSeconds() > until) {
+                throw Error("the manifest was not stored in {} s", PATIENCE_SECONDS);
+            }
+            co_await NextFrame();
+        }
+        co_await RealSeconds(READING_SECONDS);
+        asked = WallSeconds();
+    });
+    return WallSeconds() - asked;
+}
+
+}  // namespace
+
+void Measure() {
+    const test::TemporaryFolder folder;
+    test::AppDriver app(folder.Root());
+    const std::string manifest = ManifestOfAMillionAssets(app.options.dramaFolder);
+    StartServing(app, manifest);
 
     Road road;
     PlayOnTheRealClock(app, [&]() -> Routine {
@@ -91,6 +132,7 @@ void Measure() {
     Report("manifest_1m_assets_to_episode_list_s", road.listSeconds, "s");
     Report("manifest_1m_assets_episode_to_retry_s", road.startSeconds, "s");
     Report("manifest_1m_assets_longest_frame_ms", road.longestFrameMs, "ms");
+    Report("manifest_1m_assets_end_while_reading_s", SecondsToEndWhileReading(manifest), "s");
 }
 
 }  // namespace quillora::bench

@@ -32,12 +32,23 @@ std::map<std::string, std::variant<std::string, int, bool, double>> DownloadPara
 
 namespace {
 
-/// Reads with the app's key handed over, so that it may run on any thread.
-QuilloraManifest ReadWith(const Path& file, const data::ManifestData& descriptor, const std::string& masterKey) {
+/// Raised between the steps of a read that was asked to stop, as when the app ends meanwhile.
+void StopIfAsked(std::stop_token stop) {
+    if (stop.stop_requested()) {
+        throw Error("the reading of the manifest was stopped");
+    }
+}
+
+/// Reads with the app's key handed over, so that it may run on any thread. A large manifest takes seconds, so a stop
+/// is looked for between the steps and while the document is read.
+QuilloraManifest ReadWith(const Path& file, const data::ManifestData& descriptor, const std::string& masterKey,
+                          std::stop_token stop) {
     const Bytes cipher = ReadFile(file);
+    StopIfAsked(stop);
     const Bytes plain =
         content::Crypt::DecryptAES(cipher, masterKey, descriptor.encryption_key, content::Crypt::CRYPT_TYPE::AES_256);
-    return QuilloraManifest::Parse(content::FileUtil::GetTextWithoutBOM(plain));
+    StopIfAsked(stop);
+    return QuilloraManifest::Parse(content::FileUtil::GetTextWithoutBOM(plain), "manifest", std::move(stop));
 }
 
 /// Frees a manifest where the last holder lets go of it; one of very many files on a thread of its own, since freeing
@@ -100,8 +111,9 @@ Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData
     std::shared_ptr<const QuilloraManifest> manifest;
     try {
         manifest = co_await OffMainThread<std::shared_ptr<const QuilloraManifest>>(
-            [file, descriptor = std::move(descriptor), masterKey = content::Crypt::MasterKey()](std::stop_token) {
-                auto read = std::make_unique<QuilloraManifest>(ReadWith(file, descriptor, masterKey));
+            [file, descriptor = std::move(descriptor), masterKey = content::Crypt::MasterKey()](std::stop_token stop) {
+                auto read = std::make_unique<QuilloraManifest>(ReadWith(file, descriptor, masterKey, stop));
+                StopIfAsked(stop);
                 // Built here, and never again: a list that is only read may be read from any thread.
                 read->GetAssets();
                 return std::shared_ptr<const QuilloraManifest>(read.release(), Free);

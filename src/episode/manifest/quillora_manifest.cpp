@@ -104,8 +104,8 @@ const ChapterManifest* EpisodeManifest::FindChapter(std::int32_t chapterId) cons
     return nullptr;
 }
 
-QuilloraManifest QuilloraManifest::Parse(std::string_view xml, std::string_view source) {
-    const XmlNode root = XmlNode::Parse(xml, source);
+QuilloraManifest QuilloraManifest::Parse(std::string_view xml, std::string_view source, std::stop_token stop) {
+    const XmlNode root = XmlNode::Parse(xml, source, std::move(stop));
     try {
         return FromXml(root);
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,8 +61,10 @@ struct EpisodeManifest {
 /// whole document, and so does a package or an asset's hash that is no plain file name, as each becomes one.
 class QuilloraManifest {
 public:
-    /// Raises an Error, naming `source` and the line, for a document that is malformed or whose root is no manifest.
-    static QuilloraManifest Parse(std::string_view xml, std::string_view source = "manifest");
+    /// Raises an Error, naming `source` and the line, for a document that is malformed or whose root is no manifest, or
+    /// when a stop is asked for through `stop` while it is read.
+    static QuilloraManifest Parse(std::string_view xml, std::string_view source = "manifest",
+                                  std::stop_token stop = {});
     static QuilloraManifest FromXml(const XmlNode& root);
 
     std::string Name;

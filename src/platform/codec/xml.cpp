@@ -17,7 +17,8 @@ constexpr int MAX_DEPTH = 256;
 
 class XmlReader {
 public:
-    XmlReader(std::string_view text, std::string_view source) : m_text(text), m_source(source) {}
+    XmlReader(std::string_view text, std::string_view source, std::stop_token stop)
+        : m_text(text), m_source(source), m_stop(std::move(stop)) {}
 
     XmlNode Read() {
         pugi::xml_document document;
@@ -44,6 +45,9 @@ private:
         if (depth > MAX_DEPTH) {
             throw Error("{}:{}: elements are nested more than {} deep", m_source, node.line, MAX_DEPTH);
         }
+        if (m_stop.stop_requested()) {
+            throw Error("{}:{}: the reading was stopped", m_source, node.line);
+        }
         if (from.type() != pugi::node_element) {
             node.kind = from.type() == pugi::node_comment ? XmlNode::Kind::COMMENT : XmlNode::Kind::TEXT;
             node.value = from.value();
@@ -63,6 +67,7 @@ private:
 
     std::string_view m_text;
     std::string_view m_source;
+    std::stop_token m_stop;
     ptrdiff_t m_counted = 0;
     int m_line = 1;
 };
@@ -105,8 +110,8 @@ bool ToBool(const XmlNode& node, std::string_view text) {
 
 }  // namespace
 
-XmlNode XmlNode::Parse(std::string_view text, std::string_view source) {
-    return XmlReader(text, source).Read();
+XmlNode XmlNode::Parse(std::string_view text, std::string_view source, std::stop_token stop) {
+    return XmlReader(text, source, std::move(stop)).Read();
 }
 
 XmlNode XmlNode::Element(std::string name, std::string text) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,8 +15,9 @@ namespace quillora::inline platform {
 struct XmlNode {
     enum class Kind { ELEMENT, TEXT, COMMENT };
 
-    /// The root element. The text is UTF-8 whatever its declaration says. Errors begin with `source` and the line.
-    static XmlNode Parse(std::string_view text, std::string_view source = "XML");
+    /// The root element. The text is UTF-8 whatever its declaration says. Errors begin with `source` and the line. A
+    /// stop asked for through `stop` ends the reading of the elements with an Error.
+    static XmlNode Parse(std::string_view text, std::string_view source = "XML", std::stop_token stop = {});
     static XmlNode Element(std::string name, std::string text = {});
 
     bool IsElement() const { return kind == Kind::ELEMENT; }

@@ -1,3 +1,5 @@
+#include <stop_token>
+
 #include <gmock/gmock.h>
 
 #include "platform/codec/json.h"
@@ -79,6 +81,10 @@ TEST(Xml, TellsElementsFromCommentsAndReadsTypesStrictly) {
     EXPECT_THAT(ErrorOf([&] { root.Child("b")->GetFloat("f"); }), HasSubstr("line 3"));
     EXPECT_THAT(ErrorOf([] { XmlNode::Parse("<a>\n<b></a>", "scene.xml"); }), HasSubstr("scene.xml:2"));
     EXPECT_THROW(XmlNode::Parse(""), Error);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THAT(ErrorOf([&] { XmlNode::Parse("<a><b/></a>", "big.xml", stop.get_token()); }),
+                HasSubstr("big.xml:1: the reading was stopped"));
 }
 
 TEST(Xml, WritesEscapedText) {
