@@ -72,7 +72,8 @@ void LoginScreen::LoadSplashScreen() {
     }
     // Behind everything else of the screen.
     splash->SetSiblingIndex(0);
-    if (const Handle<Image> image = splash->GetComponent<Image>()) {
+    const Handle<Object> picture = splash->Find("Picture");
+    if (const Handle<Image> image = picture ? picture->GetComponent<Image>() : Handle<Image>()) {
         image->sprite = Resources::Load<Sprite>(SPLASH_SCREEN);
     }
 }
