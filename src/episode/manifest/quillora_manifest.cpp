@@ -56,8 +56,10 @@ void ExpectFileName(const XmlNode& node, std::string_view key, std::string_view 
 }
 
 std::vector<AssetManifest> ReadAssets(const XmlNode& parent) {
+    const std::vector<const XmlNode*> items = Items(parent, "assets", "asset");
     std::vector<AssetManifest> assets;
-    for (const XmlNode* node : Items(parent, "assets", "asset")) {
+    assets.reserve(items.size());
+    for (const XmlNode* node : items) {
         const AssetManifest& asset = assets.emplace_back(Text(*node, "hash"), Text(*node, "path"));
         ExpectFileName(*node, "hash", asset.Hash);
         ExpectFileName(*node, "hash", content::StoredAssetName(asset.Path, asset.Hash));
