@@ -117,14 +117,18 @@ std::optional<Survey> SurveyFiles(const EpisodeManifest& episode, const ChapterM
 }
 
 size_t DropDamaged(const std::vector<AssetManifest>& assets, const Path& packageFolder, std::stop_token stop) {
-    const Listing listing(packageFolder);
+    // Each file is looked at by itself: reading the whole folder would cost as much for the one script of a start as
+    // for a chapter of a million files.
     size_t dropped = 0;
     for (const AssetManifest& asset : assets) {
-        const std::string name = content::StoredAssetName(asset.Path, asset.Hash);
-        if (stop.stop_requested() || !listing.files.contains(name)) {
+        if (stop.stop_requested()) {
+            break;
+        }
+        const Path stored = packageFolder / content::StoredAssetName(asset.Path, asset.Hash);
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(stored, missing))) {
             continue;
         }
-        const Path stored = packageFolder / name;
         CatchAndLog([&] {
             if (ToLower(content::FileUtil::CalcMd5(stored)) != ToLower(asset.Hash)) {
                 Log::Warning("{}: the stored copy is damaged, and is fetched again", asset.Path);
