@@ -3,6 +3,7 @@
 #include <memory>
 #include <thread>
 
+#include "content/download/download_manager.h"
 #include "content/storage/crypt.h"
 #include "content/storage/file_util.h"
 #include "episode/saves/save_files.h"
@@ -23,14 +24,14 @@ std::optional<Path> FileOf(const data::DramaMasterData& drama, const data::Manif
     return SaveFiles::GetDramaManifestPath(drama.PackageName, descriptor.hash);
 }
 
-std::map<std::string, std::variant<std::string, int, bool, double>> DownloadParams(
-    const data::ManifestData& descriptor) {
+namespace {
+
+/// What a download of the descriptor's file needs: the store's customer key, the key to encrypt it with, and retries.
+content::DownloadParams DownloadParams(const data::ManifestData& descriptor) {
     return {{"s3_encryption_key", descriptor.encryption_key},
             {"encryption_key", descriptor.encryption_key},
             {"retry", MANIFEST_RETRY}};
 }
-
-namespace {
 
 /// Raised between the steps of a read that was asked to stop, as when the app ends meanwhile.
 void StopIfAsked(std::stop_token stop) {
@@ -131,6 +132,16 @@ Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData
         Shared<ManifestsRead>().last = std::move(now);
     }
     co_return manifest;
+}
+
+Task<std::shared_ptr<const QuilloraManifest>> Fetch(Path file, data::ManifestData descriptor) {
+    if (!content::FileUtil::RemoveUnlessFile(file)) {
+        const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance();
+        if (!downloads || !co_await downloads->DownloadAssetAsync(descriptor.url, file, DownloadParams(descriptor))) {
+            throw Error("{}: the manifest could not be downloaded", file.filename().string());
+        }
+    }
+    co_return co_await Load(std::move(file), std::move(descriptor));
 }
 
 void Forget(const Path& file) {

@@ -17,9 +17,6 @@ namespace ManifestCache {
 
 /// The cached file of a drama's descriptor; nothing when the package or the hash would lead out of its folder.
 std::optional<Path> FileOf(const data::DramaMasterData& drama, const data::ManifestData& descriptor);
-/// What a download of the descriptor's file needs: the store's customer key, the key to encrypt it with, and retries.
-std::map<std::string, std::variant<std::string, int, bool, double>> DownloadParams(
-    const data::ManifestData& descriptor);
 
 /// Decrypts and parses the cached file on a thread of its own, so that a manifest of any size holds no frame; the
 /// merged asset list is built there too. A file that cannot be read, decrypted or parsed, or that names an asset by a
@@ -27,6 +24,9 @@ std::map<std::string, std::variant<std::string, int, bool, double>> DownloadPara
 /// it answers is shared, so that work on other threads may go on reading it after the play has moved on; the file read
 /// last is read again only once it has changed.
 Task<std::shared_ptr<const QuilloraManifest>> Load(Path file, data::ManifestData descriptor);
+/// The same, with the file downloaded first when it is not there (anything else in its place is removed). Raises an
+/// Error when the download does not go through.
+Task<std::shared_ptr<const QuilloraManifest>> Fetch(Path file, data::ManifestData descriptor);
 /// Deletes the cached file of a manifest that a start failed on, so that the next try fetches it again.
 void Forget(const Path& file);
 

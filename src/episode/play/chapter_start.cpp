@@ -221,18 +221,10 @@ Task<bool> GameManager::LoadManifest() {
         Log::Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
         co_return false;
     }
-    if (!content::FileUtil::RemoveUnlessFile(*file)) {
-        const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance();
-        if (!downloads || !co_await Await([&](auto ok, auto failed) {
-                downloads->DownloadAsset(descriptor.url, *file, ManifestCache::DownloadParams(descriptor), ok, failed);
-            })) {
-            co_return false;
-        }
-    }
     try {
-        m_manifest = co_await ManifestCache::Load(*file, descriptor);
+        m_manifest = co_await ManifestCache::Fetch(*file, descriptor);
     } catch (const std::exception&) {
-        // ManifestCache has said what was wrong; the player sees the retry dialog.
+        // The download or ManifestCache has said what was wrong; the player sees the retry dialog.
         co_return false;
     }
     if (m_engine) {
@@ -263,12 +255,7 @@ Task<std::shared_ptr<const QuilloraManifest>> GameManager::GetManifest() {
     if (!file) {
         throw Error("drama {}: the manifest's package or hash is no plain file name", drama->DramaId);
     }
-    if (!content::FileUtil::RemoveUnlessFile(*file)) {
-        if (const Handle<content::DownloadManager> downloads = content::DownloadManager::Instance()) {
-            co_await downloads->DownloadAssetAsync(descriptor.url, *file, ManifestCache::DownloadParams(descriptor));
-        }
-    }
-    co_return co_await ManifestCache::Load(*file, descriptor);
+    co_return co_await ManifestCache::Fetch(*file, descriptor);
 }
 
 Task<GameManager::StartOutcome> GameManager::DownloadAssetManifests(std::shared_ptr<AssetPlan::Survey> survey) {
