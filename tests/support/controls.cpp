@@ -35,10 +35,7 @@ std::optional<Rect> ScreenRectOf(const Object& object) {
     if (!rect || !canvas) {
         return std::nullopt;
     }
-    const std::array<Vec3, 4> corners = rect->WorldCorners();
-    const Vec2 a = canvas->WorldToScreen(corners[0]);
-    const Vec2 b = canvas->WorldToScreen(corners[2]);
-    return Rect{glm::min(a, b), glm::max(a, b)};
+    return canvas->ScreenRectOf(*rect);
 }
 
 std::optional<Vec2> ScreenCenterOf(const Object& object) {

@@ -1,7 +1,6 @@
 #include "episode/dialogs/season_dialog.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -58,18 +57,6 @@ struct Downloads {
     size_t loaded = 0;
     bool failed = false;
 };
-
-/// The rectangle's extent on the screen, in pixels.
-Rect ScreenRect(const RectTransform& rect, const Canvas& canvas) {
-    const std::array<Vec3, 4> corners = rect.WorldCorners();
-    Rect area{canvas.WorldToScreen(corners[0]), canvas.WorldToScreen(corners[0])};
-    for (const Vec3& corner : corners) {
-        const Vec2 point = canvas.WorldToScreen(corner);
-        area.min = glm::min(area.min, point);
-        area.max = glm::max(area.max, point);
-    }
-    return area;
-}
 
 /// The thumbnails of the manifest's episodes, each paired through its asset's hash with the resource of that hash and
 /// with the drama's episode of that story. A resource that nobody's picture names is left out, so a missing, shared
@@ -358,7 +345,7 @@ void ModalSeason::ShowPicturesInView() {
     if (!canvas) {
         return;
     }
-    const std::optional<Rect> seen = view ? std::optional(ScreenRect(*view, *canvas)) : std::nullopt;
+    const std::optional<Rect> seen = view ? std::optional(canvas->ScreenRectOf(*view)) : std::nullopt;
     bool decoded = false;
     for (Row& row : m_rows) {
         const Handle<Image> picture = Child<Image>(*row.item, M_ITEM_IMAGE);
@@ -366,7 +353,7 @@ void ModalSeason::ShowPicturesInView() {
         if (!rect || row.url.empty()) {
             continue;
         }
-        const Rect shown = ScreenRect(*rect, *canvas);
+        const Rect shown = canvas->ScreenRectOf(*rect);
         // A row a little outside the view keeps its picture, so that a short scroll back shows it at once.
         const float reach = seen ? seen->Size().y * 0.5f : 0.0f;
         const bool inView =

@@ -86,9 +86,9 @@ void FadeScreenUI::OnLateUpdate() {
     if (!parent || !canvas) {
         return;
     }
-    const std::array<Vec3, 4> corners = parent->WorldCorners();
-    const Vec2 low = canvas->WorldToScreen(corners[0]);
-    const Vec2 across = glm::max(canvas->WorldToScreen(corners[2]) - low, Vec2(1.0f));
+    const Rect covered = canvas->ScreenRectOf(*parent);
+    const Vec2 low = covered.min;
+    const Vec2 across = glm::max(covered.Size(), Vec2(1.0f));
     const Rect stage = canvas::CameraManager::StageOnScreen();
     const Vec2 min = glm::clamp((stage.min - low) / across, 0.0f, 1.0f);
     const Vec2 max = glm::clamp((stage.max - low) / across, 0.0f, 1.0f);

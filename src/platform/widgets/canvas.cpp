@@ -96,6 +96,15 @@ Vec2 Canvas::WorldToScreen(Vec3 world) const {
     return Vec2(WorldToPixels() * Vec4(world, 1.0f));
 }
 
+Rect Canvas::ScreenRectOf(const RectTransform& rect) const {
+    Rect area{Vec2(INFINITY), Vec2(-INFINITY)};
+    for (const Vec3& corner : rect.WorldCorners()) {
+        const Vec2 point = WorldToScreen(corner);
+        area = {glm::min(area.min, point), glm::max(area.max, point)};
+    }
+    return area;
+}
+
 std::optional<Vec2> Canvas::ScreenToLocal(const RectTransform& rect, Vec2 screen) const {
     const Mat4 m = WorldToPixels() * rect.Owner().WorldMatrix();
     // Where the plane z = 0 of the rectangle meets the line of sight through the point, which runs along z.

@@ -34,6 +34,8 @@ public:
     /// From a point of the world below this canvas to target pixels, and back.
     Mat4 WorldToPixels() const;
     Vec2 WorldToScreen(Vec3 world) const;
+    /// The screen pixels that a rectangle below this canvas spans: the bounds of its corners.
+    Rect ScreenRectOf(const RectTransform& rect) const;
     /// The point on the plane of `rect` that lies under a screen point, in the rectangle's own units; absent when the
     /// rectangle is seen edge-on.
     std::optional<Vec2> ScreenToLocal(const RectTransform& rect, Vec2 screen) const;
