@@ -93,8 +93,7 @@ void AppendLevel(Bytes& levels, ByteView stored, TextureFormat format, int width
 }  // namespace
 
 bool IsKTXTexture(ByteView data) {
-    return data.size() >= KTX_IDENTIFIER.size() &&
-           std::ranges::equal(data.first(KTX_IDENTIFIER.size()), KTX_IDENTIFIER);
+    return IsKtxFile(data);
 }
 
 TexturePtr Decode(ByteView data) {

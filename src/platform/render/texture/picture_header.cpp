@@ -106,9 +106,14 @@ PictureHeader ReadBmpHeader(ByteView file) {
     return {BMP, LittleEndianAt(file, 18, 4), std::abs(std::int64_t{LittleEndianAt(file, 22, 4)})};
 }
 
+bool IsKtxFile(ByteView file) {
+    return file.size() >= KTX_IDENTIFIER.size() &&
+           std::ranges::equal(file.first(KTX_IDENTIFIER.size()), KTX_IDENTIFIER);
+}
+
 PictureHeader ReadKtxHeader(ByteView file) {
     constexpr std::uint32_t LITTLE_ENDIAN_MARK = 0x04030201;
-    if (file.size() < KTX_IDENTIFIER.size() || !std::ranges::equal(file.first(KTX_IDENTIFIER.size()), KTX_IDENTIFIER)) {
+    if (!IsKtxFile(file)) {
         throw Error("not a KTX file");
     }
     if (static_cast<std::uint32_t>(LittleEndianAt(file, 12, 4)) != LITTLE_ENDIAN_MARK) {

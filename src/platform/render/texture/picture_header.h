@@ -24,6 +24,9 @@ struct PictureHeader {
 inline constexpr std::array<std::uint8_t, 12> KTX_IDENTIFIER{0xAB, 0x4B, 0x54, 0x58, 0x20, 0x31,
                                                              0x31, 0xBB, 0x0D, 0x0A, 0x1A, 0x0A};
 
+/// Whether the file begins as every KTX file does.
+bool IsKtxFile(ByteView file);
+
 /// The size in the image header chunk, which must come first.
 PictureHeader ReadPngHeader(ByteView file);
 /// The size in the first frame header, found by walking the markers as the decoder does.
