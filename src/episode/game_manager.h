@@ -41,6 +41,8 @@ public:
     /// Where a player who asks to play goes on: the first of the drama's episodes, in order, not yet read to its end.
     /// The prologue counts as read once it has ended, although its save is then gone. The first episode when all are.
     static std::int32_t FirstUnreadEpisode(const data::DramaMasterData& drama);
+    /// Whether the player has read the drama's prologue to its end.
+    static bool IsPrologueRead(const data::DramaMasterData& drama);
 
     /// What templates may call: the tap, pause, the auto toggles and the way home.
     static void Describe(ComponentType<GameManager>& type);

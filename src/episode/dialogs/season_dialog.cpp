@@ -201,8 +201,7 @@ Routine ModalSeason::Load(bool autoLoad) {
         if (autoLoad && preferences.HasKey(LAST_EPISODE_KEY)) {
             std::int32_t last = preferences.GetInt(LAST_EPISODE_KEY);
             // A prologue read to its end has no save left to go back to: the story goes on after it.
-            if (last == drama->PrologueEpisodeId() && preferences.HasKey(GameManager::PROLOGUE_READ_KEY) &&
-                preferences.GetInt(GameManager::PROLOGUE_READ_KEY) == last) {
+            if (last == drama->PrologueEpisodeId() && GameManager::IsPrologueRead(*drama)) {
                 last = GameManager::FirstUnreadEpisode(*drama);
             }
             const bool known = std::ranges::any_of(

@@ -82,11 +82,15 @@ void GameManager::EndChapter(bool forEpisodeEnd) {
         });
 }
 
-std::int32_t GameManager::FirstUnreadEpisode(const data::DramaMasterData& drama) {
-    Preferences& preferences = Shared<Preferences>();
+bool GameManager::IsPrologueRead(const data::DramaMasterData& drama) {
+    const Preferences& preferences = Shared<Preferences>();
     const std::int32_t prologue = drama.PrologueEpisodeId();
-    const bool prologueRead =
-        prologue != 0 && preferences.HasKey(PROLOGUE_READ_KEY) && preferences.GetInt(PROLOGUE_READ_KEY) == prologue;
+    return prologue != 0 && preferences.HasKey(PROLOGUE_READ_KEY) && preferences.GetInt(PROLOGUE_READ_KEY) == prologue;
+}
+
+std::int32_t GameManager::FirstUnreadEpisode(const data::DramaMasterData& drama) {
+    const std::int32_t prologue = drama.PrologueEpisodeId();
+    const bool prologueRead = IsPrologueRead(drama);
     const auto read = [&](const data::EpisodeMasterData& episode) {
         if (episode.EpisodeId == prologue && drama.EpisodeList.size() > 1) {
             return prologueRead;
