@@ -103,7 +103,7 @@ Vec3 Camera::ScreenToWorld(Vec3 screen) const {
 Vec3 Camera::WorldToScreen(Vec3 world) const {
     const Vec4 seen = View() * Vec4(world, 1.0f);
     const Vec4 clip = Projection() * seen;
-    return {(Vec2(clip) / clip.w * 0.5f + 0.5f) * PixelSize(), seen.z};
+    return {ClipToPixels(clip, PixelSize()), seen.z};
 }
 
 Rect Camera::FramePixels(Vec2 size) const {

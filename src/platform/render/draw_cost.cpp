@@ -44,8 +44,8 @@ double CoveredPixels(std::array<Vec4, 3> corners, const Rect& bounds, Vec2 size)
         if (a.w <= 0.0f || b.w <= 0.0f) {
             return 0.0;
         }
-        const Vec2 from = (Vec2(a) / a.w * 0.5f + 0.5f) * size;
-        const Vec2 to = (Vec2(b) / b.w * 0.5f + 0.5f) * size;
+        const Vec2 from = ClipToPixels(a, size);
+        const Vec2 to = ClipToPixels(b, size);
         twice += static_cast<double>(from.x) * to.y - static_cast<double>(to.x) * from.y;
     }
     return std::abs(twice) / 2.0;

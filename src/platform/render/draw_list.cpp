@@ -72,7 +72,7 @@ void DrawList::Copy(TexturePtr source, TexturePtr target, std::optional<Rect> pa
 
 Vec2 DrawList::ToPixels(Vec3 world) const {
     const Vec4 clip = ViewProjection() * Vec4(world, 1.0f);
-    return (Vec2(clip) / clip.w * 0.5f + 0.5f) * TargetSize();
+    return ClipToPixels(clip, TargetSize());
 }
 
 ClipRegion DrawList::FramedClip() const {
@@ -178,7 +178,7 @@ std::optional<Rect> DrawList::PixelBounds(const Pass& pass, const Batch& batch) 
         if (clip.w <= 0.0f) {
             return std::nullopt;
         }
-        const Vec2 at = (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+        const Vec2 at = ClipToPixels(clip, size);
         bounds = {glm::min(bounds.min, at), glm::max(bounds.max, at)};
     }
     return bounds;

@@ -42,6 +42,11 @@ struct ClipRegion {
 
 inline constexpr Rect WHOLE_TEXTURE{Vec2(0.0f), Vec2(1.0f)};
 
+/// Where a point of clip space that lies in front of the view (w above 0) lands on a target of `size` pixels.
+inline Vec2 ClipToPixels(Vec4 clip, Vec2 size) {
+    return (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+}
+
 /// Everything that one frame draws, in order. Neighbouring triangles with the same paint share a batch. Two lists that
 /// compare equal give the same picture, which is how an unchanged frame is recognised.
 class DrawList {

@@ -78,7 +78,7 @@ void DrawList::DropHiddenWork() {
         // Where a vertex lands in the target's pixels; nowhere when it lies behind the view.
         const auto pixelsOf = [&](Vec3 world) {
             const Vec4 clip = pass.viewProjection * Vec4(world, 1.0f);
-            return clip.w > 0.0f ? (Vec2(clip) / clip.w * 0.5f + 0.5f) * size : Vec2(NAN);
+            return clip.w > 0.0f ? ClipToPixels(clip, size) : Vec2(NAN);
         };
         // Whether the device keeps a vertex, rather than cutting it off at the near or the far plane.
         const auto withinDepth = [&](Vec3 world) {
