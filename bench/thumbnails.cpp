@@ -13,12 +13,12 @@
 #include "driver/app_driver.h"
 #include "episode/dialogs/season_dialog.h"
 #include "platform/codec/deflate.h"
-#include "platform/codec/digest.h"
 #include "platform/core/error.h"
 #include "platform/core/files.h"
 #include "platform/scene/world.h"
 #include "platform/widgets/image.h"
 #include "support/controls.h"
+#include "support/pixels.h"
 #include "support/runtime_test.h"
 
 namespace quillora::bench {
@@ -29,32 +29,14 @@ constexpr int SIDE = 4096;
 constexpr int FIRST_ADDED_ID = 1001;
 constexpr double LOAD_SECONDS = 300.0;
 
-void PutNumber(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-void PutChunk(Bytes& out, std::string_view type, ByteView data) {
-    PutNumber(out, static_cast<std::uint32_t>(data.size()));
-    Bytes typed(type.begin(), type.end());
-    typed.insert(typed.end(), data.begin(), data.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    PutNumber(out, Crc32(typed));
-}
-
 /// A 4096 x 4096 PNG of one colour, with a palette of that one colour: every such picture shares its compressed pixels,
 /// so a hundred of them are made in moments, and each still decodes to 64 MB of plain pixels.
 Bytes OneColourPng(std::uint8_t r, std::uint8_t g, std::uint8_t b, const Bytes& pixels) {
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    PutNumber(header, SIDE);
-    PutNumber(header, SIDE);
-    header.insert(header.end(), {8, 3, 0, 0, 0});
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "PLTE", Bytes{r, g, b});
-    PutChunk(png, "IDAT", pixels);
-    PutChunk(png, "IEND", {});
+    // Eight bits of palette index a pixel.
+    Bytes png = test::PngStart(SIDE, SIDE, 8, 3);
+    test::AppendPngChunk(png, "PLTE", Bytes{r, g, b});
+    test::AppendPngChunk(png, "IDAT", pixels);
+    test::AppendPngChunk(png, "IEND", {});
     return png;
 }
 

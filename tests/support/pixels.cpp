@@ -31,28 +31,41 @@ testing::Matcher<Pixel> IsColor(std::string_view expected, int tolerance) {
     return IsColor(Pixel::FromColor(Color::Parse(expected).value()), tolerance);
 }
 
-Bytes BlankPng(int width, int height) {
+namespace {
+
+/// Four bytes, most significant first, as PNG writes its numbers.
+void AppendNumber(Bytes& to, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        to.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+}  // namespace
+
+Bytes PngStart(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto number = [](Bytes& to, std::uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            to.push_back(static_cast<std::uint8_t>(value >> shift));
-        }
-    };
-    const auto chunk = [&](std::string_view type, ByteView data) {
-        number(png, static_cast<std::uint32_t>(data.size()));
-        Bytes typed = ToBytes(type);
-        typed.insert(typed.end(), data.begin(), data.end());
-        png.insert(png.end(), typed.begin(), typed.end());
-        number(png, Crc32(typed));
-    };
     Bytes header;
-    number(header, width);
-    number(header, height);
-    header.insert(header.end(), {1, 0, 0, 0, 0});  // one bit of grey, deflate, no filter change, not interlaced
-    chunk("IHDR", header);
+    AppendNumber(header, width);
+    AppendNumber(header, height);
+    header.insert(header.end(), {bitDepth, colourType, 0, 0, 0});
+    AppendPngChunk(png, "IHDR", header);
+    return png;
+}
+
+void AppendPngChunk(Bytes& png, std::string_view type, ByteView data) {
+    AppendNumber(png, static_cast<std::uint32_t>(data.size()));
+    Bytes typed = ToBytes(type);
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    AppendNumber(png, Crc32(typed));
+}
+
+Bytes BlankPng(int width, int height) {
+    // One bit of grey a pixel.
+    Bytes png = PngStart(width, height, 1, 0);
     // Each row is a filter byte and its packed bits, all zero.
-    chunk("IDAT", Deflate(Bytes(static_cast<size_t>(height) * (1 + (width + 7) / 8))));
-    chunk("IEND", {});
+    AppendPngChunk(png, "IDAT", Deflate(Bytes(static_cast<size_t>(height) * (1 + (width + 7) / 8))));
+    AppendPngChunk(png, "IEND", {});
     return png;
 }
 

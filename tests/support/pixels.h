@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include <gmock/gmock.h>
 
@@ -20,6 +22,11 @@ testing::Matcher<Pixel> IsColor(Pixel expected, int tolerance = 2);
 /// The same for a colour written as in templates: "#FF8000", "#FF800080".
 testing::Matcher<Pixel> IsColor(std::string_view expected, int tolerance = 2);
 
+/// The start of a PNG file: its signature and its header chunk, for a picture of that size, bit depth and colour type,
+/// deflated, unfiltered and not interlaced.
+Bytes PngStart(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType);
+/// Appends a chunk of that type: its length, its type, its data and their checksum.
+void AppendPngChunk(Bytes& png, std::string_view type, ByteView data);
 /// A sound PNG of one bit a pixel, all black: a few kilobytes that decode to as many pixels as they declare, as a
 /// hostile picture would.
 Bytes BlankPng(int width, int height);
