@@ -50,6 +50,19 @@ std::string StoredName(const AssetManifest& asset) {
     return name;
 }
 
+/// Removes the stored copy when its content no longer has the asset's hash. Answers whether it did.
+bool RemoveIfDamaged(const Path& stored, const AssetManifest& asset) {
+    bool removed = false;
+    CatchAndLog([&] {
+        if (ToLower(content::FileUtil::CalcMd5(stored)) != ToLower(asset.Hash)) {
+            Log::Warning("{}: the stored copy is damaged, and is fetched again", asset.Path);
+            std::error_code ignored;
+            removed = std::filesystem::remove(stored, ignored);
+        }
+    });
+    return removed;
+}
+
 }  // namespace
 
 std::optional<Files> FilesOf(const AssetManifest& asset, std::string_view package) {
@@ -117,27 +130,26 @@ std::optional<Survey> SurveyFiles(const EpisodeManifest& episode, const ChapterM
 }
 
 size_t DropDamaged(const std::vector<AssetManifest>& assets, const Path& packageFolder, std::stop_token stop) {
-    // Each file is looked at by itself: reading the whole folder would cost as much for the one script of a start as
-    // for a chapter of a million files.
+    // The folder is read once, so that the files of a chapter of a million that are not stored cost nothing each.
+    const Listing listing(packageFolder);
     size_t dropped = 0;
     for (const AssetManifest& asset : assets) {
         if (stop.stop_requested()) {
             break;
         }
-        const Path stored = packageFolder / content::StoredAssetName(asset.Path, asset.Hash);
-        std::error_code missing;
-        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(stored, missing))) {
-            continue;
+        const std::string name = content::StoredAssetName(asset.Path, asset.Hash);
+        if (listing.files.contains(name)) {
+            dropped += RemoveIfDamaged(packageFolder / name, asset) ? 1 : 0;
         }
-        CatchAndLog([&] {
-            if (ToLower(content::FileUtil::CalcMd5(stored)) != ToLower(asset.Hash)) {
-                Log::Warning("{}: the stored copy is damaged, and is fetched again", asset.Path);
-                std::error_code ignored;
-                dropped += std::filesystem::remove(stored, ignored) ? 1 : 0;
-            }
-        });
     }
     return dropped;
+}
+
+bool DropIfDamaged(const AssetManifest& asset, const Path& packageFolder) {
+    const Path stored = packageFolder / content::StoredAssetName(asset.Path, asset.Hash);
+    std::error_code missing;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(stored, missing)) &&
+           RemoveIfDamaged(stored, asset);
 }
 
 Downloads Choose(const std::vector<AssetManifest>& needed, const std::vector<AssetManifest>& ahead,

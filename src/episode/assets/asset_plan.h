@@ -51,6 +51,8 @@ std::optional<Survey> SurveyFiles(const EpisodeManifest& episode, const ChapterM
 /// Removes each stored asset of the list whose content no longer has its hash, as a file cut short or spoilt has, so
 /// that the next try fetches it again. Answers how many went.
 size_t DropDamaged(const std::vector<AssetManifest>& assets, const Path& packageFolder, std::stop_token stop = {});
+/// The same for one asset, looked at by itself rather than through the whole folder. Answers whether it went.
+bool DropIfDamaged(const AssetManifest& asset, const Path& packageFolder);
 
 struct Downloads {
     std::vector<std::shared_ptr<data::DramaResourceMasterData>> records;

@@ -354,7 +354,7 @@ Task<GameManager::StartOutcome> GameManager::DownloadAssetManifests(std::shared_
 Task<bool> GameManager::StartGameV1(AssetManifest asset) {
     // A script cut short may still parse, and play a chapter that ends at once.
     const std::optional<Path> folder = m_manifest ? content::PackageAssetFolder(m_manifest->PackageName) : std::nullopt;
-    if (folder && AssetPlan::DropDamaged({asset}, *folder) > 0) {
+    if (folder && AssetPlan::DropIfDamaged(asset, *folder)) {
         co_return false;
     }
     std::optional<std::string> text;
