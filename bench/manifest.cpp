@@ -51,15 +51,14 @@ struct Road {
 Task<double> FramesUntil(const std::function<bool()>& done, Road& road) {
     const double started = WallSeconds();
     double last = started;
-    while (!done()) {
-        co_await NextFrame();
-        const double now = WallSeconds();
-        road.longestFrameMs = std::max(road.longestFrameMs, 1000.0 * (now - last));
-        last = now;
-        if (now - started > PATIENCE_SECONDS) {
-            throw Error("nothing showed in {} s", PATIENCE_SECONDS);
-        }
-    }
+    co_await RealUntil(
+        [&] {
+            const double now = WallSeconds();
+            road.longestFrameMs = std::max(road.longestFrameMs, 1000.0 * (now - last));
+            last = now;
+            return done();
+        },
+        "nothing showed", PATIENCE_SECONDS);
     co_return WallSeconds() - started;
 }
 
@@ -94,13 +93,8 @@ double SecondsToEndWhileReading(const std::string& manifest) {
     PlayOnTheRealClock(app, [&]() -> Routine {
         co_await Click("BtnSelect");
         // The download is stored whole and then read; the stop comes while it is decrypted and parsed.
-        const double until = WallSeconds() + PATIENCE_SECONDS;
-        while (!HoldsAFile(folder / "cache" / "app" / "manifests")) {
-            if (WallSeconds() > until) {
-                throw Error("the manifest was not stored in {} s", PATIENCE_SECONDS);
-            }
-            co_await NextFrame();
-        }
+        co_await RealUntil([&] { return HoldsAFile(folder / "cache" / "app" / "manifests"); },
+                           "the manifest was not stored", PATIENCE_SECONDS);
         co_await RealSeconds(READING_SECONDS);
         asked = WallSeconds();
     });

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "bench/support/figures.h"
+#include "bench/support/own_process.h"
 #include "driver/app_driver.h"
 #include "driver/story_steps.h"
 #include "driver/story_walk.h"
@@ -149,38 +150,19 @@ Launch MedianLaunch(const Path& dataFolder, const std::string& serverUrl) {
 /// The most memory that the app holds while a new player plays the whole sample, every episode to the last, in a
 /// process of its own that starts with nothing else in it.
 double PeakResidentOverTheSample() {
-    int result[2];
-    if (pipe(result) != 0) {
-        throw Error("no pipe for the walk's figure");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(result[0]);
-        double peak = -1.0;
-        try {
-            test::AppDriver app;
-            app.Start();
-            const test::WalkProgress progress = test::WalkTheStory(app, 1);
-            if (progress.reachedEnd) {
-                peak = PeakResidentMb(getpid());
-            } else {
-                std::fprintf(stderr, "The walk stopped short: %s\n", progress.ToString().c_str());
-            }
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "The walk failed: %s\n", error.what());
+    const std::optional<double> peak = InOwnProcess<double>([] {
+        test::AppDriver app;
+        app.Start();
+        const test::WalkProgress progress = test::WalkTheStory(app, 1);
+        if (!progress.reachedEnd) {
+            throw Error("the walk stopped short: {}", progress.ToString());
         }
-        const ssize_t written = write(result[1], &peak, sizeof peak);
-        _exit(written == sizeof peak ? 0 : 1);
-    }
-    close(result[1]);
-    double peak = -1.0;
-    const ssize_t got = read(result[0], &peak, sizeof peak);
-    close(result[0]);
-    waitpid(child, nullptr, 0);
-    if (got != sizeof peak || peak < 0.0) {
+        return PeakResidentMb(getpid());
+    });
+    if (!peak) {
         throw Error("the whole sample could not be played");
     }
-    return peak;
+    return *peak;
 }
 
 /// An app driver whose data folder is one the release program can be pointed at.

@@ -1,16 +1,16 @@
 // What the episode list holds: a drama of 100 episodes whose pictures are each a one-colour 4096 x 4096 PNG, the list
 // opened at the first start and scrolled by the wheel to its end and back, in a process of its own. The figures are
 // the peak of its resident memory and how many rows showed their picture on the way.
-#include <cstdio>
 #include <set>
 #include <string>
 
 #include <fmt/format.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "bench/support/figures.h"
+#include "bench/support/own_process.h"
 #include "driver/app_driver.h"
+#include "driver/story_steps.h"
 #include "episode/dialogs/season_dialog.h"
 #include "platform/codec/deflate.h"
 #include "platform/core/error.h"
@@ -85,12 +85,7 @@ struct Figures {
 Figures ScrollTheList(const Path& drama) {
     test::AppDriver app;
     app.options.dramaFolder = drama;
-    app.Start();
-    if (!app.RunUntil([&] { return app.IsShown("m_dropdown"); })) {
-        throw Error("no language dialog");
-    }
-    app.RunSeconds(0.5);
-    app.Click("BtnSelect");
+    test::StartAndTakeTheOfferedLanguage(app);
     if (!app.RunUntil([&] { return app.IsShown("m_item"); }, LOAD_SECONDS)) {
         throw Error("the episode list did not open");
     }
@@ -137,34 +132,13 @@ void Measure() {
     const test::TemporaryFolder folder;
     const Path drama = folder / "wide_catalogue";
     MakeWideCatalogue(drama);
-    int result[2];
-    if (pipe(result) != 0) {
-        throw Error("no pipe for the list's figures");
-    }
-    // A process of its own, which starts with nothing else in it.
-    const pid_t child = fork();
-    if (child == 0) {
-        close(result[0]);
-        Figures figures;
-        try {
-            figures = ScrollTheList(drama);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "The list could not be measured: %s\n", error.what());
-        }
-        const ssize_t written = write(result[1], &figures, sizeof figures);
-        _exit(written == sizeof figures ? 0 : 1);
-    }
-    close(result[1]);
-    Figures figures;
-    const ssize_t got = read(result[0], &figures, sizeof figures);
-    close(result[0]);
-    waitpid(child, nullptr, 0);
-    if (got != sizeof figures || figures.peakMb < 0.0) {
+    const std::optional<Figures> figures = InOwnProcess<Figures>([&] { return ScrollTheList(drama); });
+    if (!figures || figures->peakMb < 0.0) {
         throw Error("the episode list could not be measured");
     }
-    Report("thumbnails_100_peak_rss_mb", figures.peakMb, "MB");
-    Report("thumbnails_100_rows_pictured", figures.rowsPictured, "rows");
-    Report("thumbnails_first_row_pictured_again", figures.firstRowPicturedAgain, "yes");
+    Report("thumbnails_100_peak_rss_mb", figures->peakMb, "MB");
+    Report("thumbnails_100_rows_pictured", figures->rowsPictured, "rows");
+    Report("thumbnails_first_row_pictured_again", figures->firstRowPicturedAgain, "yes");
 }
 
 }  // namespace quillora::bench

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "bench/support/figures.h"
 #include "driver/app_driver.h"
 #include "episode/game_manager.h"
@@ -20,15 +22,22 @@ namespace quillora::bench {
 
 constexpr double SHOWN_PATIENCE_SECONDS = 30.0;
 
-/// Waits for the named control to show, on the real clock.
-inline Task<Handle<Object>> Shown(std::string_view name, double patience = SHOWN_PATIENCE_SECONDS) {
+/// Runs frames until `done` holds, asking it once a frame, on the real clock. Raises an Error that begins with `what`
+/// once `patience` seconds have passed.
+inline Task<> RealUntil(std::function<bool()> done, std::string what, double patience = SHOWN_PATIENCE_SECONDS) {
     const double until = WallSeconds() + patience;
-    while (!test::FindShownControl(name)) {
+    while (!done()) {
         if (WallSeconds() > until) {
-            throw Error("{} did not show", name);
+            throw Error("{} in {} s", what, patience);
         }
         co_await NextFrame();
     }
+}
+
+/// Waits for the named control to show, on the real clock.
+inline Task<Handle<Object>> Shown(std::string_view name, double patience = SHOWN_PATIENCE_SECONDS) {
+    co_await RealUntil([name] { return test::FindShownControl(name) != nullptr; }, fmt::format("{} did not show", name),
+                       patience);
     co_return test::FindShownControl(name);
 }
 

@@ -53,13 +53,17 @@ Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app) {
     return KeepTheNameAndWaitForALine(app, episode::GameManager::Instance(), "the picked episode");
 }
 
-Handle<episode::GameManager> StartAsANewPlayer(AppDriver& app) {
+void StartAndTakeTheOfferedLanguage(AppDriver& app) {
     app.Start();
     if (!app.RunUntil([&] { return app.IsShown("BtnSelect"); }, 30.0)) {
         throw Error("the language dialog did not show");
     }
     app.RunSeconds(0.5);
     app.Click("BtnSelect");
+}
+
+Handle<episode::GameManager> StartAsANewPlayer(AppDriver& app) {
+    StartAndTakeTheOfferedLanguage(app);
     return PlayTheFirstPickedEpisode(app);
 }
 

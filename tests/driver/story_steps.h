@@ -12,6 +12,8 @@ namespace quillora::test {
 Handle<episode::GameManager> PlayEpisode(const AppDriver& app, std::int32_t episodeId);
 /// The same by real clicks: once the season picker shows, picks its first episode.
 Handle<episode::GameManager> PlayTheFirstPickedEpisode(const AppDriver& app);
+/// Starts the app for a new player and takes the language that the first dialog offers, by real clicks.
+void StartAndTakeTheOfferedLanguage(AppDriver& app);
 /// A new player's start by real clicks: takes the language offered first, plays the first episode that the season
 /// picker shows, keeps the name, and runs until the story shows. What it leaves in the data folder is what a later
 /// start finds: an account, a language, a save and the assets.
